@@ -45,8 +45,7 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (GameObject* root : Roots())
-            if (auto* t = root->GetComponentInChildren<T>(includeInactive))
-                if (!t->IsDestroyPending()) return t;
+            if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>

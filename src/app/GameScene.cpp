@@ -1,0 +1,47 @@
+#include "app/GameScene.h"
+
+#include "app/LifecycleProbe.h"
+#include "framework/EventController.h"
+#include "framework/ModuleController.h"
+#include "framework/StaticObjectsContainer.h"
+#include "platform/scene/World.h"
+
+namespace app {
+
+namespace {
+template <class Probe>
+Probe* AddProbe(Engine::GameObject& parent, const char* name, SceneHandles& handles) {
+    Engine::GameObject* object = parent.CreateChild(name);
+    Probe* probe = object->AddComponent<Probe>();
+    handles.probes.push_back(probe);
+    return probe;
+}
+}  // namespace
+
+SceneHandles BuildGameScene() {
+    auto& world = Engine::World::Instance();
+    SceneHandles h;
+
+    world.CreateObject("ModuleController")->AddComponent<ZEQModules::ModuleController>();
+
+    // Controllers that survive scene loads hang below the static container's node.
+    h.staticObjects = world.CreateObject("StaticObjects");
+    auto* container = h.staticObjects->AddComponent<ZEQ::StaticObjectsContainer>();
+    Engine::GameObject* staticNode = h.staticObjects->CreateChild("Controllers");
+    container->staticControllersParent = staticNode;
+    AddProbe<ListenerProbe>(*staticNode, "ListenerProbe", h);
+    AddProbe<QuitProbe>(*staticNode, "QuitProbe", h);
+
+    h.dispatcher = world.CreateObject("EventController");
+    auto* dispatcher = h.dispatcher->AddComponent<ZEQ::EventController>();
+    dispatcher->m_IsDontDestroy = true;
+    AddProbe<AwakeProbe>(*h.dispatcher, "AwakeProbe", h);
+    AddProbe<StartProbe>(*h.dispatcher, "StartProbe", h);
+    Engine::GameObject* group = h.dispatcher->CreateChild("Steps");
+    AddProbe<UpdateProbe>(*group, "UpdateProbe", h);
+    AddProbe<FixedUpdateProbe>(*group, "FixedUpdateProbe", h);
+    AddProbe<PauseProbe>(*group, "PauseProbe", h);
+    return h;
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+// The headless run: the same scene without a window. With --frames N it runs N frames and
+// prints a JSON summary; otherwise it reads driver commands, one JSON object per line.
+
+#include <iosfwd>
+
+#include "app/Options.h"
+
+namespace app {
+
+int RunHeadless(const Options& options, std::istream& in, std::ostream& out);
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+bool ParseInt(const std::string& text, std::int64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage: huestack [--headless] [--frames N] [--data-dir DIR] [--mode device|editor]\n"
+           "                [--platform android|ios] [--seed N] [--device phone|tablet]\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames" || a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            std::int64_t n = 0;
+            if (!ParseInt(v, n) || (a == "--frames" && n < 0)) {
+                error = a + " takes a whole number" + (a == "--frames" ? " of at least 0" : "") + ", not \"" + v + "\"";
+                return std::nullopt;
+            }
+            (a == "--frames" ? o.frames : o.seed) = n;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--mode" || a == "--platform" || a == "--device") {
+            if (!value(v)) return std::nullopt;
+            const bool ok = (a == "--mode" && (v == "device" || v == "editor")) ||
+                            (a == "--platform" && (v == "android" || v == "ios")) ||
+                            (a == "--device" && (v == "phone" || v == "tablet"));
+            if (!ok) {
+                error = a + " does not take \"" + v + "\"";
+                return std::nullopt;
+            }
+            (a == "--mode" ? o.mode : a == "--platform" ? o.platform : o.device) = v;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/LifecycleProbe.h"
+#include "board/BoardPrefab.h"
 #include "framework/EventController.h"
 #include "framework/ModuleController.h"
 #include "framework/StaticObjectsContainer.h"
@@ -41,7 +42,19 @@ SceneHandles BuildGameScene() {
     AddProbe<UpdateProbe>(*group, "UpdateProbe", h);
     AddProbe<FixedUpdateProbe>(*group, "FixedUpdateProbe", h);
     AddProbe<PauseProbe>(*group, "PauseProbe", h);
+
+    BoardObjects board = BuildBoard(nullptr);
+    h.gamePlay = board.gamePlay;
+    h.board = board.board;
     return h;
+}
+
+LevelData StartingLevel() {
+    LevelData level;
+    level.numberTube = 5;
+    level.ballToRemove = 2;
+    level.tubeData = {{{0, 1, 2, 0}}, {{1, 2, 0, 1}}, {{2, 0, 1, 2}}};
+    return level;
 }
 
 }  // namespace app

@@ -4,7 +4,11 @@
 
 #include <vector>
 
+#include "game/records/LevelData.h"
 #include "platform/scene/GameObject.h"
+
+class GamePlaySprite;
+class LevelSprite;
 
 namespace app {
 
@@ -14,7 +18,12 @@ struct SceneHandles {
     Engine::GameObject* dispatcher = nullptr;
     Engine::GameObject* staticObjects = nullptr;
     std::vector<LifecycleProbe*> probes;
+    GamePlaySprite* gamePlay = nullptr;
+    LevelSprite* board = nullptr;
 };
+
+// The level the board starts with until the game flow deals levels: three colours, five tubes.
+LevelData StartingLevel();
 
 // Builds the scene into the world; call inside World::LoadScene.
 SceneHandles BuildGameScene();

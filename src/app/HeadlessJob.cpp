@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
+#include "app/HeadlessDriver.h"
 #include "app/LifecycleProbe.h"
+#include "board/GamePlaySprite.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/RunSettings.h"
@@ -13,8 +15,6 @@
 namespace app {
 
 namespace {
-
-constexpr double FRAME_STEP = 1.0 / 60.0;
 
 void ApplyRunSettings(const Options& options) {
     Engine::Application::SetMode(options.mode == "editor" ? Engine::RunMode::Editor : Engine::RunMode::Player);
@@ -28,7 +28,7 @@ void ApplyRunSettings(const Options& options) {
     Engine::Random::InitState(static_cast<std::int32_t>(options.seed.value_or(0)));
 }
 
-nlohmann::ordered_json Summary(std::int64_t frames, const SceneHandles& scene) {
+nlohmann::ordered_json Summary(HeadlessDriver& driver, const SceneHandles& scene) {
     nlohmann::ordered_json controllers = nlohmann::ordered_json::array();
     int located = 0;
     for (LifecycleProbe* probe : scene.probes) {
@@ -38,21 +38,34 @@ nlohmann::ordered_json Summary(std::int64_t frames, const SceneHandles& scene) {
                                {"located", probe->Located()},
                                {"steps", probe->Steps()}});
     }
-    return {{"frames", frames}, {"controllersLocated", located}, {"controllers", controllers}};
+    nlohmann::ordered_json board = driver.Handle(R"({"cmd":"board"})");
+    board.erase("ok");
+    return {{"frames", driver.FramesRun()}, {"controllersLocated", located},
+            {"controllers", controllers},   {"board", board}};
 }
 
 }  // namespace
 
-int RunHeadless(const Options& options, std::istream& /*in*/, std::ostream& out) {
+int RunHeadless(const Options& options, std::istream& in, std::ostream& out) {
     ApplyRunSettings(options);
     auto& world = Engine::World::Instance();
     SceneHandles scene;
     world.LoadScene([&] { scene = BuildGameScene(); });
+    if (scene.gamePlay) scene.gamePlay->SetLevelData(StartingLevel());
 
-    const std::int64_t frames = options.frames.value_or(0);
-    for (std::int64_t i = 0; i < frames; ++i) world.Step(FRAME_STEP);
-    world.Quit();
-    out << Summary(frames, scene).dump() << std::endl;
+    HeadlessDriver driver(scene);
+    if (options.frames) {
+        driver.RunFrames(*options.frames);
+        driver.Quit();
+        out << Summary(driver, scene).dump() << std::endl;
+        return 0;
+    }
+    std::string line;
+    while (!driver.QuitRequested() && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << driver.Handle(line).dump() << std::endl;
+    }
+    driver.Quit();  // end of input quits as the player closing the app would
     return 0;
 }
 

@@ -1,0 +1,175 @@
+#include "app/HeadlessDriver.h"
+
+#include <cmath>
+
+#include "app/LevelJson.h"
+#include "board/GamePlaySprite.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+
+namespace app {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+Json Node(const Engine::GameObject& object) {
+    Json components = Json::array();
+    for (auto& c : object.Components()) components.push_back(c->TypeName());
+    Json node = {{"name", object.Name()},
+                 {"active", object.ActiveSelf()},
+                 {"activeInHierarchy", object.ActiveInHierarchy()},
+                 {"position", Vec(object.transform().LocalPosition())},
+                 {"components", components}};
+    if (auto* button = object.GetComponent<UI::Button>()) node["interactable"] = button->Interactable();
+    Json children = Json::array();
+    for (auto& child : object.Children())
+        if (!child->IsDestroyPending()) children.push_back(Node(*child));
+    node["children"] = children;
+    return node;
+}
+
+}  // namespace
+
+Json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
+
+HeadlessDriver::HeadlessDriver(SceneHandles scene)
+    : m_Scene(scene), m_Log(std::make_shared<Engine::CaptureSink>()) {
+    Engine::Log::AddSink(m_Log);
+}
+
+HeadlessDriver::~HeadlessDriver() { Engine::Log::RemoveSink(m_Log); }
+
+void HeadlessDriver::RunFrames(std::int64_t n) {
+    auto& world = Engine::World::Instance();
+    for (std::int64_t i = 0; i < n; ++i) {
+        world.Step(FRAME_STEP);
+        ++m_Frames;
+    }
+}
+
+void HeadlessDriver::Quit() {
+    if (m_Quit) return;
+    Engine::World::Instance().Quit();
+    m_Quit = true;
+}
+
+Json HeadlessDriver::Handle(const std::string& line) {
+    const nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
+    if (command.is_discarded()) return Error("the line is not JSON");
+    if (!command.is_object()) return Error("a command is a JSON object");
+    auto cmd = command.find("cmd");
+    if (cmd == command.end() || !cmd->is_string()) return Error("the command has no \"cmd\" text");
+    if (m_Quit) return Error("the game has quit");
+    try {
+        return Dispatch(cmd->get<std::string>(), command);
+    } catch (const std::exception& e) {
+        return Error(std::string("command failed: ") + e.what());
+    }
+}
+
+Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& command) {
+    if (cmd == "frames") {
+        auto n = command.find("n");
+        if (n == command.end() || !n->is_number_integer() || n->get<std::int64_t>() < 0)
+            return Error("frames needs \"n\", a whole number of at least 0");
+        RunFrames(n->get<std::int64_t>());
+        return {{"ok", true}, {"frames", m_Frames}};
+    }
+    if (cmd == "wait") {
+        auto s = command.find("seconds");
+        if (s == command.end() || !s->is_number() || s->get<double>() < 0 || !std::isfinite(s->get<double>()))
+            return Error("wait needs \"seconds\", a number of at least 0");
+        RunFrames(static_cast<std::int64_t>(std::ceil(s->get<double>() / FRAME_STEP - 1e-9)));
+        return {{"ok", true}, {"frames", m_Frames}};
+    }
+    if (cmd == "tap_tube") return TapTube(command);
+    if (cmd == "board") return Board();
+    if (cmd == "load_level") return LoadLevel(command);
+    if (cmd == "tree") return Tree(command);
+    if (cmd == "log") {
+        Json lines = Json::array();
+        for (auto& l : m_Log->Take())
+            lines.push_back({{"level", std::string(Engine::SeverityName(l.severity))}, {"text", l.text}});
+        return {{"ok", true}, {"lines", lines}};
+    }
+    if (cmd == "pause" || cmd == "resume") {
+        Engine::World::Instance().Pause(cmd == "pause");
+        return {{"ok", true}};
+    }
+    if (cmd == "quit") {
+        Quit();
+        return {{"ok", true}};
+    }
+    return Error("unknown command \"" + cmd + "\"");
+}
+
+Json HeadlessDriver::TapTube(const nlohmann::json& command) {
+    auto index = command.find("index");
+    if (index == command.end() || !index->is_number_integer()) return Error("tap_tube needs \"index\", a whole number");
+    LevelSprite* board = m_Scene.board;
+    if (!board) return Error("there is no board");
+    const auto i = index->get<std::int64_t>();
+    TubeSprite* tube = (i < 0 || i > 1000) ? nullptr : board->Tube(static_cast<int>(i));
+    if (!tube) return Error("there is no tube " + std::to_string(i));
+    const bool taken = tube->Touch();
+    return {{"ok", true}, {"taken", taken}};
+}
+
+Json HeadlessDriver::LoadLevel(const nlohmann::json& command) {
+    auto level = command.find("level");
+    if (level == command.end()) return Error("load_level needs \"level\"");
+    std::string error;
+    auto data = LevelFromJson(*level, error);
+    if (!data) return Error("level." + error);
+    if (!m_Scene.gamePlay || !m_Scene.board) return Error("there is no board");
+    if (auto reason = m_Scene.board->CheckLevelData(*data)) return Error("level refused: " + *reason);
+    if (!m_Scene.gamePlay->SetLevelData(*data)) return Error("level refused");
+    return {{"ok", true}};
+}
+
+Json HeadlessDriver::Board() const {
+    LevelSprite* board = m_Scene.board;
+    if (!board) return Error("there is no board");
+    Json tubes = Json::array(), shown = Json::array(), tap = Json::array(), dimmed = Json::array(),
+         positions = Json::array(), balls = Json::array();
+    Json lifted = nullptr;
+    for (TubeSprite* tube : board->ListTubeSprites()) {
+        Json colors = Json::array(), ballPositions = Json::array();
+        for (BallSprite* ball : tube->listBall) {
+            colors.push_back(ball->ballIndex);
+            ballPositions.push_back(Vec(ball->transform().Position()));
+        }
+        tubes.push_back(colors);
+        balls.push_back(ballPositions);
+        shown.push_back(tube->gameObject()->ActiveSelf());
+        tap.push_back(tube->TubeEnabled());
+        dimmed.push_back(tube->BlurShown());
+        positions.push_back(Vec(tube->transform().LocalPosition()));
+        if (board->SelectingBall() && board->SelectingBall()->currentTube == tube) lifted = tube->tubeIndex;
+    }
+    const bool bonusShown = board->tubeBonus4Ball && board->tubeBonus4Ball->gameObject()->ActiveSelf();
+    return {{"ok", true},          {"numberTube", board->NumberTube()}, {"tubes", tubes},
+            {"shown", shown},      {"tapEnabled", tap},                 {"lifted", lifted},
+            {"moveCount", board->MoveCount()}, {"bonusShown", bonusShown}, {"dimmed", dimmed},
+            {"positions", positions}, {"ballPositions", balls}};
+}
+
+Json HeadlessDriver::Tree(const nlohmann::json& command) const {
+    auto& world = Engine::World::Instance();
+    auto path = command.find("path");
+    if (path != command.end()) {
+        if (!path->is_string()) return Error("tree: \"path\" is a text like \"A/B\"");
+        Engine::GameObject* object = world.Find(path->get<std::string>());
+        if (!object) return Error("no object at \"" + path->get<std::string>() + "\"");
+        return {{"ok", true}, {"tree", Node(*object)}};
+    }
+    Json roots = Json::array();
+    for (Engine::GameObject* root : world.Roots())
+        if (!root->IsDestroyPending()) roots.push_back(Node(*root));
+    return {{"ok", true}, {"tree", {{"name", ""}, {"children", roots}}}};
+}
+
+}  // namespace app

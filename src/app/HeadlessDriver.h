@@ -1,0 +1,46 @@
+#pragma once
+// The headless driver: one JSON command per line in, one JSON answer per line out. Frames are
+// fixed steps of 1/60 s and the real-time clock advances by the same step, so a script is
+// deterministic. The protocol is documented in docs/driver.md.
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameScene.h"
+#include "platform/scene/Log.h"
+
+namespace app {
+
+class HeadlessDriver {
+public:
+    static constexpr double FRAME_STEP = 1.0 / 60.0;
+
+    explicit HeadlessDriver(SceneHandles scene);
+    ~HeadlessDriver();
+
+    // Handles one command line and gives its answer.
+    nlohmann::ordered_json Handle(const std::string& line);
+    bool QuitRequested() const { return m_Quit; }
+    std::int64_t FramesRun() const { return m_Frames; }
+
+    void RunFrames(std::int64_t n);
+    void Quit();
+
+private:
+    nlohmann::ordered_json Dispatch(const std::string& cmd, const nlohmann::json& command);
+    nlohmann::ordered_json Board() const;
+    nlohmann::ordered_json LoadLevel(const nlohmann::json& command);
+    nlohmann::ordered_json TapTube(const nlohmann::json& command);
+    nlohmann::ordered_json Tree(const nlohmann::json& command) const;
+
+    SceneHandles m_Scene;
+    std::shared_ptr<Engine::CaptureSink> m_Log;
+    std::int64_t m_Frames = 0;
+    bool m_Quit = false;
+};
+
+nlohmann::ordered_json Error(const std::string& message);
+
+}  // namespace app

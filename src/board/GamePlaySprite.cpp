@@ -1,0 +1,20 @@
+#include "board/GamePlaySprite.h"
+
+#include "platform/scene/Log.h"
+
+bool GamePlaySprite::SetLevelData(const LevelData& data) {
+    if (!currentLevelSprite) {
+        Engine::Log::Error("GamePlaySprite: no board");
+        return false;
+    }
+    if (auto reason = currentLevelSprite->CheckLevelData(data)) {
+        Engine::Log::Error("LevelSprite: level refused: " + *reason);
+        return false;
+    }
+    if (onGameStart) onGameStart();
+    currentLevelSprite->onGameOver = onGameOver;
+    currentLevelSprite->onTubeComplete = onTubeComplete;
+    return currentLevelSprite->SetLevelData(data);
+}
+
+bool GamePlaySprite::TryUndo() { return currentLevelSprite && currentLevelSprite->TryUndo(); }

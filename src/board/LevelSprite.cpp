@@ -1,0 +1,352 @@
+#include "board/LevelSprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "framework/Pool.h"
+#include "game/records/Game.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/World.h"
+
+namespace {
+constexpr float BLUR_ALPHA_ON = 0.4f;
+
+std::string Str(int v) { return std::to_string(v); }
+}  // namespace
+
+// ---- tubes -----------------------------------------------------------------------------------
+
+const std::vector<TubeSprite*>& LevelSprite::ListTubeSprites() {
+    return SingleCreateIfNotExist<std::vector<TubeSprite*>>(
+        [this] { return gameObject()->GetComponentsInChildren<TubeSprite>(true); });
+}
+
+TubeSprite* LevelSprite::Tube(int index) {
+    const auto& tubes = ListTubeSprites();
+    if (index < 0 || static_cast<std::size_t>(index) >= tubes.size()) return nullptr;
+    return tubes[static_cast<std::size_t>(index)];
+}
+
+int LevelSprite::RegularTubeCount() {
+    const auto& tubes = ListTubeSprites();
+    return static_cast<int>(std::count_if(tubes.begin(), tubes.end(),
+                                          [this](TubeSprite* t) { return t != tubeBonus4Ball; }));
+}
+
+void LevelSprite::Awake() {
+    const auto& tubes = ListTubeSprites();
+    Engine::Ref<LevelSprite> self(this);
+    for (std::size_t i = 0; i < tubes.size(); ++i) {
+        tubes[i]->tubeIndex = static_cast<int>(i);
+        tubes[i]->SetTapRoute([self](int index) {
+            if (LevelSprite* board = self.Get()) board->OnClickTube(index);
+        });
+    }
+    ApplyBlurColor();
+}
+
+// ---- rules -----------------------------------------------------------------------------------
+
+bool LevelSprite::CheckMovable(BallSprite* ballSprite, TubeSprite* destinationTube) {
+    if (!ballSprite || !destinationTube) return false;
+    if (destinationTube->BallCount() == 0) return true;
+    if (destinationTube->BallCount() >= destinationTube->MaxBallInTube()) return false;
+    // Fetched at every check: a switch changed during play counts at once.
+    if (ZEQ::Pool::Get<ZEQ::Game>()->isGameHaveNoRule) return true;
+    return ballSprite->ballIndex == destinationTube->TopBall()->ballIndex;
+}
+
+void LevelSprite::MoveBallToDifferentTube(BallSprite* ballSprite, TubeSprite* destinationTube, bool isUndo) {
+    if (!ballSprite || !destinationTube || !ballSprite->currentTube) {
+        Engine::Log::Error("LevelSprite: a move needs a ball in a tube and a destination tube");
+        return;
+    }
+    TubeSprite* start = ballSprite->currentTube;
+    if (start->TopBall() != ballSprite) {
+        Engine::Log::Error("LevelSprite: only the top ball of a tube moves (tube " + Str(start->tubeIndex) + ")");
+        return;
+    }
+    if (start == destinationTube) {
+        Engine::Log::Error("LevelSprite: a ball cannot move onto its own tube (tube " + Str(start->tubeIndex) + ")");
+        return;
+    }
+
+    m_SelectingBall = nullptr;
+    if (!isUndo) m_ListMoveBallData.push_back(MoveBallData{start->tubeIndex, destinationTube->tubeIndex});
+
+    start->listBall.erase(start->listBall.begin());
+    destinationTube->listBall.insert(destinationTube->listBall.begin(), ballSprite);
+    ballSprite->currentTube = destinationTube;
+
+    ballSprite->MoveToPosition({destinationTube->LiftPosition(), destinationTube->TopBallPosition()}, true);
+    ResetBlurTube();
+
+    if (CheckCompleteTube(destinationTube) && onTubeComplete) onTubeComplete(destinationTube);
+    if (CheckWinGame() && onGameOver) onGameOver();
+}
+
+bool LevelSprite::CheckCompleteTube(TubeSprite* tubeSprite) {
+    // Four balls of one colour, whatever the tube's capacity.
+    return tubeSprite && tubeSprite->BallCount() == MAX_BALL_IN_TUBE && tubeSprite->CheckAllTubeSameColor();
+}
+
+bool LevelSprite::CheckWinGame() {
+    for (TubeSprite* tube : ListTubeSprites())
+        if (tube->BallCount() != 0 && !CheckCompleteTube(tube)) return false;
+    return true;
+}
+
+bool LevelSprite::TryUndo() {
+    if (m_ListMoveBallData.empty()) return false;
+    const MoveBallData last = m_ListMoveBallData.back();
+    TubeSprite* destination = Tube(last.tubeDestination);
+    TubeSprite* start = Tube(last.tubeStart);
+    if (!destination || !start || destination->BallCount() == 0) {
+        // A colour removal can leave the recorded destination empty: there is nothing to take back.
+        Engine::Log::Warning("LevelSprite: the last move (" + Str(last.tubeStart) + " -> " +
+                             Str(last.tubeDestination) + ") cannot be undone: its destination holds no ball");
+        return false;
+    }
+    UnselectBall();
+    UndoMove(last);
+    m_ListMoveBallData.pop_back();
+    return true;
+}
+
+bool LevelSprite::UndoMove(const MoveBallData& moveBallData) {
+    TubeSprite* destination = Tube(moveBallData.tubeDestination);
+    TubeSprite* start = Tube(moveBallData.tubeStart);
+    if (!destination || !start || destination->BallCount() == 0) {
+        Engine::Log::Warning("LevelSprite: nothing to undo from tube " + Str(moveBallData.tubeDestination));
+        return false;
+    }
+    // No legality test: the ball goes back where it came from.
+    MoveBallToDifferentTube(destination->TopBall(), start, true);
+    return true;
+}
+
+// ---- loading ---------------------------------------------------------------------------------
+
+std::optional<std::string> LevelSprite::CheckLevelData(const LevelData& data) {
+    const int regular = RegularTubeCount();
+    if (data.numberTube < 0) return "numberTube is " + Str(data.numberTube) + ": it must not be negative";
+    if (data.numberTube > regular)
+        return "numberTube is " + Str(data.numberTube) + ": the board has " + Str(regular) + " regular tubes";
+    if (static_cast<int>(data.tubeData.size()) > data.numberTube)
+        return "tubeData has " + Str(static_cast<int>(data.tubeData.size())) + " entries for " +
+               Str(data.numberTube) + " tubes";
+    const int looks = prefabBall ? static_cast<int>(prefabBall->listBallSprite.size()) : 0;
+    for (std::size_t i = 0; i < data.tubeData.size(); ++i) {
+        const auto& balls = data.tubeData[i].balls;
+        TubeSprite* tube = Tube(static_cast<int>(i));
+        const int capacity = tube ? tube->MaxBallInTube() : 0;
+        if (static_cast<int>(balls.size()) > capacity)
+            return "tubeData[" + Str(static_cast<int>(i)) + "] holds " + Str(static_cast<int>(balls.size())) +
+                   " balls: its tube holds " + Str(capacity);
+        for (std::size_t j = 0; j < balls.size(); ++j)
+            if (balls[j] < 0 || balls[j] >= looks)
+                return "tubeData[" + Str(static_cast<int>(i)) + "].balls[" + Str(static_cast<int>(j)) +
+                       "] is colour " + Str(balls[j]) + ": colour ids run from 0 to " + Str(looks - 1);
+    }
+    return std::nullopt;
+}
+
+bool LevelSprite::SetLevelData(const LevelData& data) {
+    if (auto reason = CheckLevelData(data)) {
+        Engine::Log::Error("LevelSprite: level refused: " + *reason);
+        return false;
+    }
+    m_LevelData = data;
+    m_SelectingBall = nullptr;
+
+    SetupNumberTube(m_LevelData.numberTube, 0);
+    ResetLevel();
+    EnableAllTube(true);
+    m_ListMoveBallData.clear();
+
+    for (std::size_t i = 0; i < m_LevelData.tubeData.size(); ++i) {
+        TubeSprite* tube = Tube(static_cast<int>(i));
+        const auto& balls = m_LevelData.tubeData[i].balls;
+        const int count = static_cast<int>(balls.size());
+        for (int j = 0; j < count; ++j) {
+            BallSprite* ball = CreateBall(balls[static_cast<std::size_t>(j)], *tube, count - 1 - j);
+            if (ball) tube->listBall.push_back(ball);
+        }
+    }
+    return true;
+}
+
+BallSprite* LevelSprite::CreateBall(int colorId, TubeSprite& tube, int slot) {
+    if (!prefabBall) {
+        Engine::Log::Error("LevelSprite: no ball template");
+        return nullptr;
+    }
+    Engine::GameObject* parent = ballGroup ? ballGroup : gameObject();
+    Engine::GameObject* copy = Engine::World::Instance().Instantiate(*prefabBall->gameObject(), parent);
+    auto* ball = copy->GetComponent<BallSprite>();
+    copy->SetActive(true);
+    copy->transform().SetPosition(tube.SlotPosition(slot));
+    ball->currentTube = &tube;
+    ball->currentPosition = copy->transform().Position();
+    ball->SetBallIndex(colorId);
+    return ball;
+}
+
+void LevelSprite::ResetBallIndex() {
+    for (TubeSprite* tube : ListTubeSprites())
+        for (BallSprite* ball : tube->listBall) ball->ResetBallIndex();
+    ResetBlurTube();
+}
+
+// ---- layout ----------------------------------------------------------------------------------
+
+void LevelSprite::SetupNumberTube(int numberTube, int bonusTube) {
+    const auto& tubes = ListTubeSprites();
+    for (TubeSprite* tube : tubes) tube->gameObject()->SetActive(false);
+    const int total = numberTube + bonusTube;
+    if (total <= 0) return;
+
+    const float width = 2.0f * maxTubePosX;
+    int rows[3] = {total, 0, 0};
+    if (total > 10) {
+        rows[0] = (total + 2) / 3;
+        rows[1] = (total - rows[0] + 1) / 2;
+        rows[2] = total - rows[0] - rows[1];
+    } else if (total > 5) {
+        rows[0] = (total + 1) / 2;
+        rows[1] = total - rows[0];
+    }
+    const int rowCount = rows[2] > 0 ? 3 : rows[1] > 0 ? 2 : 1;
+
+    std::vector<TubeSprite*> regular;
+    for (TubeSprite* t : tubes)
+        if (t != tubeBonus4Ball) regular.push_back(t);
+
+    int row = 0, col = 0;
+    for (int i = 0; i < total; ++i) {
+        TubeSprite* tube = i < numberTube ? (static_cast<std::size_t>(i) < regular.size() ? regular[static_cast<std::size_t>(i)] : nullptr)
+                                          : tubeBonus4Ball;
+        if (!tube) {
+            Engine::Log::Error("LevelSprite: the board has no tube for position " + Str(i));
+        }
+        const int n = rows[row];
+        const float spread = n > 1 ? width / static_cast<float>(n - 1) : std::numeric_limits<float>::infinity();
+        const float s = std::min(maxTubePosXDistance, spread);
+        // A single row sits at depth 0; rows of a taller board are spaced around the top one.
+        const float z = rowCount == 1 ? 0.0f : tubePosYDistance * (0.5f - static_cast<float>(row));
+        if (tube) {
+            tube->gameObject()->SetActive(true);
+            tube->transform().SetLocalPosition(
+                {s * static_cast<float>(col) - s * static_cast<float>(n - 1) / 2.0f, 0.0f, z});
+        }
+        if (++col == n) {
+            col = 0;
+            ++row;
+        }
+    }
+}
+
+void LevelSprite::ResetLevel() {
+    for (BallSprite* ball : gameObject()->GetComponentsInChildren<BallSprite>(true))
+        Engine::Destroy(ball->gameObject());
+    for (TubeSprite* tube : ListTubeSprites()) tube->listBall.clear();
+    m_SelectingBall = nullptr;
+    ResetBlurTube();
+    m_ColorBlur.a = 0.0f;
+    ApplyBlurColor();
+}
+
+void LevelSprite::ResetBallPosition() {
+    for (TubeSprite* tube : ListTubeSprites()) {
+        const int count = tube->BallCount();
+        for (int k = 0; k < count; ++k)
+            tube->listBall[static_cast<std::size_t>(k)]->transform().SetPosition(tube->SlotPosition(count - 1 - k));
+    }
+}
+
+void LevelSprite::EnableAllTube(bool enable) {
+    for (TubeSprite* tube : ListTubeSprites()) tube->EnableTube(enable);
+}
+
+void LevelSprite::ResetBlurTube() {
+    for (TubeSprite* tube : ListTubeSprites()) tube->EnableBlur(false);
+    OnSetBlur(false);
+}
+
+void LevelSprite::BlurUnavailableTube() {
+    if (!ZEQ::Pool::Get<ZEQ::Game>()->isHaveHighlightValidMove) return;
+    if (!m_SelectingBall) return;
+    for (TubeSprite* tube : ListTubeSprites()) {
+        if (tube == m_SelectingBall->currentTube) {
+            tube->EnableBlur(false);
+        } else {
+            tube->EnableBlur(!CheckMovable(m_SelectingBall, tube));
+        }
+    }
+    OnSetBlur(true);
+}
+
+void LevelSprite::OnSetBlur(bool isBlur) {
+    // The fade comes with the tween engine; until then the alpha is set at once.
+    m_ColorBlur.a = isBlur ? BLUR_ALPHA_ON : 0.0f;
+    ApplyBlurColor();
+}
+
+void LevelSprite::ApplyBlurColor() {
+    if (m_BallBlurMat) m_BallBlurMat->color = m_ColorBlur;
+    if (m_TubeBlurMat) m_TubeBlurMat->color = m_ColorBlur;
+}
+
+// ---- input -----------------------------------------------------------------------------------
+
+void LevelSprite::OnClickTube(int tubeIndex) {
+    TubeSprite* tube = Tube(tubeIndex);
+    if (!tube) {
+        Engine::Log::Error("LevelSprite: no tube " + Str(tubeIndex));
+        return;
+    }
+    if (BallSprite* lifted = m_SelectingBall) {
+        if (tube == lifted->currentTube) {
+            SelectBall(tube);
+            ResetBlurTube();
+        } else if (CheckMovable(lifted, tube)) {
+            MoveBallToDifferentTube(lifted, tube, false);
+        } else if (ZEQ::Pool::Get<ZEQ::Game>()->isHaveHighlightValidMove) {
+            SelectBall(lifted->currentTube);
+            ResetBlurTube();
+        } else {
+            SelectBall(tube);
+        }
+    } else if (tube->BallCount() > 0) {
+        SelectBall(tube);
+    }
+    if (onClickTube) onClickTube(tubeIndex);
+}
+
+void LevelSprite::SelectBall(TubeSprite* tubeSprite) {
+    if (!tubeSprite) {
+        Engine::Log::Error("LevelSprite: SelectBall without a tube");
+        return;
+    }
+    BallSprite* top = tubeSprite->TopBall();
+    if (BallSprite* lifted = m_SelectingBall) {
+        lifted->MoveToPosition(lifted->currentPosition, true);
+        if (lifted == top || !top) {
+            m_SelectingBall = nullptr;
+            return;
+        }
+    }
+    if (!top) {
+        Engine::Log::Warning("LevelSprite: tube " + Str(tubeSprite->tubeIndex) + " has no ball to lift");
+        return;
+    }
+    m_SelectingBall = top;
+    top->currentPosition = tubeSprite->TopBallPosition();
+    top->MoveToPosition(tubeSprite->LiftPosition(), false);
+    BlurUnavailableTube();
+}
+
+void LevelSprite::UnselectBall() {
+    if (m_SelectingBall && m_SelectingBall->currentTube) SelectBall(m_SelectingBall->currentTube);
+}

@@ -14,8 +14,6 @@ constexpr float LIFT_Y = 3.2f;
 Engine::GameObject* BuildTube(Engine::GameObject& parent, const std::string& name,
                               const Render::MaterialRef& tubeMaterial, const Render::MaterialRef& blur) {
     Engine::GameObject* object = parent.CreateChild(name);
-    // The board lies rotated so that rows stack upwards; each tube turns back to stand upright.
-    object->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     auto* tube = object->AddComponent<TubeSprite>();
     object->AddComponent<Render::MeshRenderer>()->material = tubeMaterial;
     object->GetComponent<Render::MeshRenderer>()->shape = Render::Shape::Tube;
@@ -59,7 +57,8 @@ BoardObjects BuildBoard(Engine::GameObject* parent) {
     out.gamePlay->backgroundMesh->material = Render::MakeMaterial("Background", {0.07f, 0.09f, 0.20f, 1.0f});
 
     Engine::GameObject* boardObject = play->CreateChild("Board");
-    boardObject->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    // Tubes stand upright (slots along y); rows lie at different depths (z), the first row
+    // farthest from the camera, which looks at the board from above and in front.
     auto* board = boardObject->AddComponent<LevelSprite>();
     out.board = board;
     out.gamePlay->currentLevelSprite = board;
@@ -74,7 +73,6 @@ BoardObjects BuildBoard(Engine::GameObject* parent) {
                                 ->GetComponent<TubeSprite>();
 
     board->ballGroup = boardObject->CreateChild("Balls");
-    board->ballGroup->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
 
     // The template sits outside the board, switched off, so it is never a ball of the board.
     Engine::GameObject* templates = play->CreateChild("Templates");

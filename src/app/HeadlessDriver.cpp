@@ -154,7 +154,7 @@ Json HeadlessDriver::Board() const {
     return {{"ok", true},          {"numberTube", board->NumberTube()}, {"tubes", tubes},
             {"shown", shown},      {"tapEnabled", tap},                 {"lifted", lifted},
             {"moveCount", board->MoveCount()}, {"bonusShown", bonusShown}, {"dimmed", dimmed},
-            {"positions", positions}, {"ballPositions", balls}};
+            {"positions", positions}, {"ballPositions", balls}, {"won", board->CheckWinGame()}};
 }
 
 Json HeadlessDriver::Tree(const nlohmann::json& command) const {

@@ -27,10 +27,10 @@ public:
 
     void RunFrames(std::int64_t n);
     void Quit();
+    nlohmann::ordered_json Board() const;  // the answer of the board command
 
 private:
     nlohmann::ordered_json Dispatch(const std::string& cmd, const nlohmann::json& command);
-    nlohmann::ordered_json Board() const;
     nlohmann::ordered_json LoadLevel(const nlohmann::json& command);
     nlohmann::ordered_json TapTube(const nlohmann::json& command);
     nlohmann::ordered_json Tree(const nlohmann::json& command) const;

@@ -38,7 +38,7 @@ nlohmann::ordered_json Summary(HeadlessDriver& driver, const SceneHandles& scene
                                {"located", probe->Located()},
                                {"steps", probe->Steps()}});
     }
-    nlohmann::ordered_json board = driver.Handle(R"({"cmd":"board"})");
+    nlohmann::ordered_json board = driver.Board();
     board.erase("ok");
     return {{"frames", driver.FramesRun()}, {"controllersLocated", located},
             {"controllers", controllers},   {"board", board}};

@@ -1,15 +1,19 @@
 #pragma once
 // The device preference store: integer, float and string values by key. Writes are visible at
 // once; Flush makes them durable. One value per key: reading it as another kind gives the
-// default. The game reaches the store of the run through Preferences::Store().
+// default. The game reaches the store of the run through Preferences::Store(); on the device that
+// is a SqlitePreferenceStore (see OpenPreferenceStore.h).
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace Platform {
+
+using PreferenceValue = std::variant<std::int32_t, float, std::string>;
 
 class IPreferenceStore {
 public:
@@ -25,13 +29,17 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
     virtual bool Flush() = 0;  // false when the writes could not be made durable
+    // Every entry as stored, key to value: what the developer tools and the driver show.
+    virtual std::map<std::string, PreferenceValue> Entries() const = 0;
 };
-
-using PreferenceValue = std::variant<std::int32_t, float, std::string>;
 
 // Keeps everything in memory: unit tests, and the fallback when no file can be written.
 class MemoryPreferenceStore final : public IPreferenceStore {
 public:
+    MemoryPreferenceStore() = default;
+    explicit MemoryPreferenceStore(std::map<std::string, PreferenceValue> values)
+        : m_Values(std::move(values)) {}
+
     void SetInt(const std::string& key, std::int32_t value) override { m_Values[key] = value; }
     void SetFloat(const std::string& key, float value) override { m_Values[key] = value; }
     void SetString(const std::string& key, const std::string& value) override { m_Values[key] = value; }
@@ -42,6 +50,7 @@ public:
     void DeleteKey(const std::string& key) override { m_Values.erase(key); }
     void DeleteAll() override { m_Values.clear(); }
     bool Flush() override { return true; }
+    std::map<std::string, PreferenceValue> Entries() const override { return m_Values; }
 
     const std::map<std::string, PreferenceValue>& Values() const { return m_Values; }
 

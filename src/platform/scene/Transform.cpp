@@ -1,5 +1,7 @@
 #include "platform/scene/Transform.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -75,15 +77,18 @@ void Transform::KeepWorldPose(const glm::mat4& oldWorld, Transform* newParent) {
     if (!glm::decompose(local, scale, rotation, translation, skew, perspective)) return;
     m_LocalPosition = translation;
     m_LocalScale = scale;
-    // Back to Z-X-Y Euler degrees.
+    // Back to Z-X-Y Euler degrees. X comes from atan2 rather than asin: near +-90 degrees asin
+    // loses half the float precision and tilts the object visibly.
     const glm::mat3 r = glm::mat3_cast(rotation);
-    const float sx = glm::clamp(-r[2][1], -1.0f, 1.0f);
-    const float x = std::asin(sx);
+    const float sx = -r[2][1];
+    const float cx = std::sqrt(r[0][1] * r[0][1] + r[1][1] * r[1][1]);
+    const float x = std::atan2(sx, cx);
     float y, z;
-    if (std::abs(sx) < 0.9999f) {
+    if (cx > 1e-5f) {
         y = std::atan2(r[2][0], r[2][2]);
         z = std::atan2(r[0][1], r[1][1]);
     } else {
+        // Y and Z turn about the same axis: put it all on Y.
         y = std::atan2(-r[0][2], r[0][0]);
         z = 0.0f;
     }

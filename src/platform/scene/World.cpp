@@ -144,19 +144,23 @@ void World::OnActivityChanged(const std::vector<GameObject*>& changed) {
     if (changed.empty()) return;
     Changed();
     if (Building()) return;
-    // `changed` is in tree order and all moved the same way.
+    // `changed` is in tree order and all moved the same way. The calls may add components:
+    // walk by index. An object switched off by one of its own wake-ups leaves the rest asleep,
+    // as a scene load does.
     if (changed.front()->ActiveInHierarchy()) {
         std::vector<Ref<GameObject>> objects(changed.begin(), changed.end());
         for (auto& ref : objects) {
             GameObject* o = ref.Get();
-            if (!o || !o->ActiveInHierarchy() || o->IsDestroyPending()) continue;
-            for (std::size_t i = 0; i < o->m_Components.size(); ++i) WakeComponent(*o->m_Components[i]);
+            if (!o || o->IsDestroyPending()) continue;
+            for (std::size_t i = 0; i < o->m_Components.size() && o->ActiveInHierarchy(); ++i)
+                WakeComponent(*o->m_Components[i]);
         }
     } else {
         for (GameObject* o : changed) {
-            for (auto& c : o->m_Components) {
-                DisableComponent(*c);
-                StopRoutines(c.get());
+            for (std::size_t i = 0; i < o->m_Components.size(); ++i) {
+                Component& c = *o->m_Components[i];
+                DisableComponent(c);
+                StopRoutines(&c);
             }
         }
     }
@@ -190,7 +194,11 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     CloneMap map;
     std::vector<Component*> copies;
     ++m_BuildDepth;
-    GameObject* copy = CopyTree(original, parent, map, copies);
+    // A copy placed inside its own template is built as a root first, so the copy never
+    // walks into itself while the template's children are copied.
+    const bool inside = parent && (parent == &original || original.IsAncestorOf(parent));
+    GameObject* copy = CopyTree(original, inside ? nullptr : parent, map, copies);
+    if (inside) copy->SetParent(parent, false);
     for (Component* c : copies) {
         Component& ref = *c;
         Guard(ref, "OnCloned", [&] { ref.OnCloned(map); });
@@ -204,10 +212,14 @@ GameObject* World::Instantiate(const std::function<GameObject*(GameObject* paren
                                GameObject* parent) {
     ++m_BuildDepth;
     GameObject* made = nullptr;
+    // Anything thrown must be caught here, or the world would stay in building mode and
+    // nothing would wake again.
     try {
         made = factory(parent);
     } catch (const std::exception& e) {
         Log::Exception(std::string("Instantiate: ") + e.what());
+    } catch (...) {
+        Log::Exception("Instantiate: unknown exception");
     }
     --m_BuildDepth;
     if (made && !Building()) WakeSubtree(*made);
@@ -228,14 +240,18 @@ void World::DoLoadScene(const std::function<void()>& build) {
     old.swap(m_Scene);
     for (auto& root : old) TearDown(*root);
     old.clear();
-    m_DestroyObjects.clear();
     Changed();
+    // What is still waiting for destruction (survivors destroyed before the load or by the old
+    // scene's notices) goes now; handles to the old scene are already empty and are skipped.
+    RunDestruction();
 
     ++m_BuildDepth;
     try {
         if (build) build();
     } catch (const std::exception& e) {
         Log::Exception(std::string("LoadScene: ") + e.what());
+    } catch (...) {
+        Log::Exception("LoadScene: unknown exception");
     }
     --m_BuildDepth;
     // Every wake-up of the load runs before any start (starts run at the next frame).

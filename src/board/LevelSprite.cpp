@@ -13,6 +13,15 @@ namespace {
 constexpr float BLUR_ALPHA_ON = 0.4f;
 
 std::string Str(int v) { return std::to_string(v); }
+
+// Calls a copy of the callback: a handler may replace the board's callbacks while it runs (a
+// win handler that loads the next level does), which would destroy the one being called.
+template <class... Args>
+void Notify(const std::function<void(Args...)>& callback, Args... args) {
+    if (!callback) return;
+    const auto call = callback;
+    call(args...);
+}
 }  // namespace
 
 // ---- tubes -----------------------------------------------------------------------------------
@@ -49,7 +58,11 @@ void LevelSprite::Awake() {
 // ---- rules -----------------------------------------------------------------------------------
 
 bool LevelSprite::CheckMovable(BallSprite* ballSprite, TubeSprite* destinationTube) {
-    if (!ballSprite || !destinationTube) return false;
+    if (!ballSprite || !destinationTube) {
+        // Said out loud: a silent false would read as an ordinary illegal move.
+        Engine::Log::Error("LevelSprite: a legality check needs a ball and a destination tube");
+        return false;
+    }
     if (destinationTube->BallCount() == 0) return true;
     if (destinationTube->BallCount() >= destinationTube->MaxBallInTube()) return false;
     // Fetched at every check: a switch changed during play counts at once.
@@ -82,8 +95,8 @@ void LevelSprite::MoveBallToDifferentTube(BallSprite* ballSprite, TubeSprite* de
     ballSprite->MoveToPosition({destinationTube->LiftPosition(), destinationTube->TopBallPosition()}, true);
     ResetBlurTube();
 
-    if (CheckCompleteTube(destinationTube) && onTubeComplete) onTubeComplete(destinationTube);
-    if (CheckWinGame() && onGameOver) onGameOver();
+    if (CheckCompleteTube(destinationTube)) Notify(onTubeComplete, destinationTube);
+    if (CheckWinGame()) Notify(onGameOver);
 }
 
 bool LevelSprite::CheckCompleteTube(TubeSprite* tubeSprite) {
@@ -321,7 +334,7 @@ void LevelSprite::OnClickTube(int tubeIndex) {
     } else if (tube->BallCount() > 0) {
         SelectBall(tube);
     }
-    if (onClickTube) onClickTube(tubeIndex);
+    Notify(onClickTube, tubeIndex);
 }
 
 void LevelSprite::SelectBall(TubeSprite* tubeSprite) {

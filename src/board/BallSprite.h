@@ -9,6 +9,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"
+#include "platform/tween/Tween.h"
 
 class TubeSprite;
 
@@ -26,10 +27,22 @@ public:
     void SetBallIndex(int index);
     void ResetBallIndex();
 
-    // Moves the ball through the points in order. Motion comes with the tween engine; until then
-    // the ball is placed at its end point at once.
+    // Moves the ball through the points in order: 0.1 s per point, or, with bounce (and the
+    // bounce variant on), a 0.5 s bouncing landing on the last point with squash steps. A running
+    // motion first jumps to its end.
     void MoveToPosition(const glm::vec3& position, bool withBounce);
     void MoveToPosition(const std::vector<glm::vec3>& listPosition, bool withBounce);
+    void AddTweenScale(const Tween::SequenceHandle& sequence, float scaleValue, float startTime, float scaleDuration);
+    bool IsMoving() const { return m_TweenMove && m_TweenMove->IsActive(); }
+    void CompleteMove();  // a running motion jumps to its end
+
+    static constexpr float MOVE_DURATION = 0.1f;
+    static constexpr float BOUNCE_DURATION = 0.5f;
+
+    void OnCloned(const Engine::CloneMap&) override { m_TweenMove.reset(); }
 
     Render::MeshRenderer* MeshRenderer() const;
+
+private:
+    Tween::SequenceHandle m_TweenMove;
 };

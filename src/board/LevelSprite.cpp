@@ -10,8 +10,6 @@
 #include "platform/scene/World.h"
 
 namespace {
-constexpr float BLUR_ALPHA_ON = 0.4f;
-
 std::string Str(int v) { return std::to_string(v); }
 
 // Calls a copy of the callback: a handler may replace the board's callbacks while it runs (a
@@ -260,6 +258,40 @@ void LevelSprite::SetupNumberTube(int numberTube, int bonusTube) {
     }
 }
 
+bool LevelSprite::BonusTubeShown() const {
+    return tubeBonus4Ball && tubeBonus4Ball->gameObject()->ActiveSelf();
+}
+
+void LevelSprite::AddOneTube() {
+    if (CheckWinGame()) return;
+    UnselectBall();
+    SetupNumberTube(m_LevelData.numberTube, 1);
+    EnableAllTube(true);
+    ResetBallPosition();
+}
+
+void LevelSprite::RemoveOneTypeBall() {
+    if (CheckWinGame()) return;
+    UnselectBall();
+    const int colour = m_LevelData.ballToRemove;
+    bool removed = false;
+    for (TubeSprite* tube : ListTubeSprites()) {
+        // Bottom to top, as a player would pick them out.
+        for (int k = tube->BallCount() - 1; k >= 0; --k) {
+            BallSprite* ball = tube->listBall[static_cast<std::size_t>(k)];
+            if (ball->ballIndex != colour) continue;
+            if (ball == m_SelectingBall) m_SelectingBall = nullptr;
+            tube->listBall.erase(tube->listBall.begin() + k);
+            Engine::Destroy(ball->gameObject());
+            removed = true;
+        }
+    }
+    // Recorded moves may now point at balls that are gone: the history starts again.
+    if (removed) m_ListMoveBallData.clear();
+    ResetBallPosition();
+    if (removed && CheckWinGame()) Notify(onGameOver);
+}
+
 void LevelSprite::ResetLevel() {
     for (BallSprite* ball : gameObject()->GetComponentsInChildren<BallSprite>(true))
         Engine::Destroy(ball->gameObject());
@@ -271,11 +303,15 @@ void LevelSprite::ResetLevel() {
 }
 
 void LevelSprite::ResetBallPosition() {
+    // Running motions end first, so no tween drags a ball back to the old layout afterwards.
+    for (TubeSprite* tube : ListTubeSprites())
+        for (BallSprite* ball : tube->listBall) ball->CompleteMove();
     for (TubeSprite* tube : ListTubeSprites()) {
         const int count = tube->BallCount();
         for (int k = 0; k < count; ++k)
             tube->listBall[static_cast<std::size_t>(k)]->transform().SetPosition(tube->SlotPosition(count - 1 - k));
     }
+    ResetBlurTube();
 }
 
 void LevelSprite::EnableAllTube(bool enable) {
@@ -301,9 +337,19 @@ void LevelSprite::BlurUnavailableTube() {
 }
 
 void LevelSprite::OnSetBlur(bool isBlur) {
-    // The fade comes with the tween engine; until then the alpha is set at once.
-    m_ColorBlur.a = isBlur ? BLUR_ALPHA_ON : 0.0f;
-    ApplyBlurColor();
+    // A new fade replaces the one before, so two fades never fight over the alpha.
+    if (m_BlurFade && m_BlurFade->IsActive()) m_BlurFade->Kill(false);
+    Engine::Ref<LevelSprite> self(this);
+    m_BlurFade = Tween::To(
+        [self] { return self ? self->m_ColorBlur.a : 0.0f; },
+        [self](float alpha) {
+            if (LevelSprite* board = self.Get()) {
+                board->m_ColorBlur.a = alpha;
+                board->ApplyBlurColor();
+            }
+        },
+        isBlur ? BLUR_ALPHA_ON : 0.0f, BLUR_FADE_DURATION);
+    m_BlurFade->SetTarget(gameObject());
 }
 
 void LevelSprite::ApplyBlurColor() {

@@ -14,6 +14,7 @@
 #include "framework/BaseBehaviour.h"
 #include "game/records/LevelData.h"
 #include "platform/render/Material.h"
+#include "platform/tween/Tween.h"
 
 class LevelSprite : public BaseBehaviour {
 public:
@@ -69,6 +70,16 @@ public:
     void BlurUnavailableTube();
     void OnSetBlur(bool isBlur);
 
+    // Boosters. Both put a lifted ball back first and do nothing on a board that is already won.
+    void AddOneTube();
+    void AddOneTubeWhilePlaying() { AddOneTube(); }
+    bool BonusTubeShown() const;
+    void RemoveOneTypeBall();
+    void RemoveOneTypeBallWhilePlaying() { RemoveOneTypeBall(); }
+
+    static constexpr float BLUR_ALPHA_ON = 0.4f;
+    static constexpr float BLUR_FADE_DURATION = 0.2f;
+
     // Input
     void OnClickTube(int tubeIndex);
     void SelectBall(TubeSprite* tubeSprite);
@@ -85,4 +96,5 @@ private:
     BallSprite* m_SelectingBall = nullptr;
     std::vector<MoveBallData> m_ListMoveBallData;
     glm::vec4 m_ColorBlur{0.0f, 0.0f, 0.0f, 1.0f};
+    Tween::TweenerHandle m_BlurFade;
 };

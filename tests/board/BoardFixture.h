@@ -45,6 +45,9 @@ inline LevelData Level(const Tubes& tubes, int numberTube) {
 
 class BoardTest : public testsupport::EngineTest {
 protected:
+    // Lets every motion of the board run to its end (the longest is a 0.6 s drop).
+    void Settle() { Frames(60); }
+
     void SetUp() override {
         EngineTest::SetUp();
         Engine::World::Instance().LoadScene([this] {

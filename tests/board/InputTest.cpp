@@ -69,6 +69,7 @@ TEST_P(Taps, HaveTheirEffectThenNotify) {
             board->OnClickTube(tube);
         }
         liftedAfter.push_back(LiftedTube());
+        Settle();
         EXPECT_THAT(board, BallsAtRest()) << "after tapping tube " << tube;
     }
     EXPECT_EQ(liftedAfter, c.liftedAfter);
@@ -94,6 +95,7 @@ TEST_F(BoardTest, MovedBallIsRecordedAndLiftedBallKnowsItsRestPoint) {
     EXPECT_LT(glm::length(ball->currentPosition - Slot(T(0), 1)), 1e-4f);
     ASSERT_TRUE(Tap(1));
     EXPECT_EQ(History(), (std::vector<std::pair<int, int>>{{0, 1}}));
+    Settle();
     EXPECT_LT(glm::length(ball->transform().Position() - Slot(T(1), 1)), 1e-4f);
 }
 
@@ -173,12 +175,14 @@ TEST_F(BoardTest, HighlightDimsTheTubesTheLiftedBallCannotTake) {
     std::vector<bool> dimmed;
     for (int i = 0; i < 5; ++i) dimmed.push_back(T(i)->BlurShown());
     EXPECT_THAT(dimmed, ElementsAre(false, true, false, true, false));
+    Settle();  // the fade
     EXPECT_FLOAT_EQ(board->ColorBlur().a, 0.4f);
     EXPECT_FLOAT_EQ(board->m_TubeBlurMat->color.a, 0.4f);
     EXPECT_FLOAT_EQ(board->m_BallBlurMat->color.a, 0.4f);
 
     ASSERT_TRUE(Tap(0));  // put back: the dimming goes
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(T(i)->BlurShown()) << i;
+    Settle();
     EXPECT_FLOAT_EQ(board->ColorBlur().a, 0.0f);
 
     ASSERT_TRUE(Tap(0));

@@ -80,7 +80,8 @@ TEST_F(BoardTest, LoadLaysOutItsTubesWithoutTheBonusTube) {
     EXPECT_NEAR(T(4)->transform().LocalPosition().x, -2.5f, 1e-5f);
     EXPECT_NEAR(T(6)->transform().LocalPosition().z, -2.0f, 1e-5f);
     // Balls are made in the slots of the laid-out tubes.
-    EXPECT_THAT(board, BallsAtRest());
+    Settle();
+        EXPECT_THAT(board, BallsAtRest());
 }
 
 }  // namespace

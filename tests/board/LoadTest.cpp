@@ -166,7 +166,8 @@ TEST_P(RefusedRecord, LeavesTheEarlierLevel) {
     EXPECT_TRUE(Logged(Engine::LogSeverity::Error, "refused"));
     EXPECT_TRUE(Take() == before);
     EXPECT_EQ(Board(4), colours);
-    EXPECT_THAT(board, BallsAtRest());
+    Settle();
+        EXPECT_THAT(board, BallsAtRest());
     EXPECT_EQ(board->ballGroup->ChildCount(), 5u);
     EXPECT_TRUE(board->TryUndo());  // the history is the earlier level's
     EXPECT_EQ(Board(4), (Tubes{{0, 1}, {1}, {}, {2, 2}}));

@@ -60,7 +60,8 @@ TEST_P(Movable, DecidesTheCheckAndTheTap) {
         EXPECT_EQ(Colors(dest), c.destination);
         EXPECT_EQ(board->MoveCount(), 0);
     }
-    EXPECT_THAT(board, BallsAtRest());
+    Settle();
+        EXPECT_THAT(board, BallsAtRest());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Movable, ::testing::Combine(::testing::ValuesIn(kMovable), ::testing::Bool()),
@@ -204,7 +205,8 @@ TEST_F(BoardTest, UndoWithEmptyHistoryLeavesTheLiftedBallLifted) {
     EXPECT_FALSE(board->TryUndo());
     EXPECT_FALSE(gamePlay->TryUndo());
     EXPECT_EQ(board->SelectingBall(), lifted);
-    EXPECT_THAT(board, BallsAtRest());
+    Settle();
+        EXPECT_THAT(board, BallsAtRest());
     EXPECT_EQ(Board(2), (Tubes{{0}, {}}));
 }
 
@@ -219,7 +221,8 @@ TEST_F(BoardTest, UndoPutsTheLiftedBallBackThenReversesTheLastMove) {
     EXPECT_EQ(board->SelectingBall(), nullptr);
     EXPECT_EQ(Board(3), (Tubes{{0, 1}, {2}, {}}));
     EXPECT_EQ(board->MoveCount(), 0);
-    EXPECT_THAT(board, BallsAtRest());
+    Settle();
+        EXPECT_THAT(board, BallsAtRest());
 }
 
 TEST_F(BoardTest, TwoUndosReverseTheLastTwoMovesInReverseOrder) {
@@ -239,7 +242,8 @@ TEST_F(BoardTest, TwoUndosReverseTheLastTwoMovesInReverseOrder) {
     EXPECT_EQ(Board(4), (Tubes{{0}, {1}, {}, {2}}));
     EXPECT_EQ(Top(0), first);
     EXPECT_THAT(History(), IsEmpty());
-    EXPECT_THAT(board, BallsAtRest());
+    Settle();
+        EXPECT_THAT(board, BallsAtRest());
 
     EXPECT_FALSE(board->TryUndo());
     EXPECT_EQ(Board(4), (Tubes{{0}, {1}, {}, {2}}));
@@ -365,7 +369,8 @@ TEST_P(Refused, LogsAndChangesNothing) {
     EXPECT_EQ(board->SelectingBall(), nullptr);
     EXPECT_THAT(taps, IsEmpty());
     EXPECT_THAT(events, IsEmpty());
-    EXPECT_THAT(board, BallsAtRest());
+    Settle();
+        EXPECT_THAT(board, BallsAtRest());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Refused, ::testing::ValuesIn(kRefused), ByName());

@@ -35,6 +35,11 @@ struct Game {
     bool isBackgroundRandomColor = false;
     bool isHaveHighlightValidMove = false;
     bool isNoRule = false;
+
+    // Seconds between interstitials now in force: delayInterstitial, or with
+    // isHaveAutoIncreaseDelayInter the step of interDelayConfig that the pool's PlayerSecret
+    // has reached today (after its daily reset); 30 when no table is set.
+    float DelayInterstitial() const;
 };
 
 }  // namespace ZEQ

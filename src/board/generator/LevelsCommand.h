@@ -1,0 +1,14 @@
+#pragma once
+// The command line of huestack-levels, so level generation runs without the game or a window:
+//
+//   huestack-levels generate SEED COLOURS [--no-rule]
+//
+// seeds every random source from SEED (SeedAllRandomSources), generates the level with SEED as
+// the level seed, and prints it as one line of JSON. The same arguments print the same level.
+// Returns the process exit code: 0, or 2 with the usage on `err` for arguments it cannot use.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

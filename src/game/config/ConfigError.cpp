@@ -1,0 +1,3 @@
+#include "game/config/ConfigError.h"
+
+std::string ConfigError::Text() const { return file + ": " + (field.empty() ? "" : field + ": ") + rule; }

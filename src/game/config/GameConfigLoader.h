@@ -1,0 +1,39 @@
+#pragma once
+// Reads the configuration assets from the config/ folder of an assets folder and checks every
+// rule they must hold (ConfigChecks.h), so that a bad file stops the program at start-up with a
+// message naming the file, the field and the rule, instead of misbehaving during play.
+//
+//   DefaultAssetsFolder()   assets/ next to the program when there is one, else the source
+//                           tree's assets/ the program was built from
+//   Load(assetsFolder)      every file of GameConfig.h; the records when all hold, else every
+//                           error: one per file for a file that cannot be read as its record,
+//                           one per broken rule otherwise
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/config/ConfigError.h"
+#include "game/config/GameConfig.h"
+
+struct GameConfigLoad {
+    std::optional<GameConfig> config;  // present exactly when errors is empty
+    std::vector<ConfigError> errors;   // in the order of the files, then of the fields
+};
+
+class GameConfigLoader {
+public:
+    static constexpr const char* CONFIG_FOLDER = "config";
+    static constexpr const char* BASE_GAME_CONFIG_FILE = "base_game_config.json";
+    static constexpr const char* LEVEL_LIST_TUTORIAL_FILE = "level_list_tutorial.json";
+    static constexpr const char* LEVEL_LIST_DESIGNED_FILE = "level_list_designed.json";
+    static constexpr const char* GAME_RESOURCES_FILE = "game_resources.json";
+
+    static std::string DifficultyFile(int version);  // "difficulty_v0.json" .. "difficulty_v6.json"
+    static std::string InterDelayFile(int version);  // "inter_delay_v1.json" .. "inter_delay_v3.json"
+    static std::vector<std::string> FileNames();      // every file Load reads, in its order
+
+    static std::filesystem::path DefaultAssetsFolder();
+    static GameConfigLoad Load(const std::filesystem::path& assetsFolder);
+};

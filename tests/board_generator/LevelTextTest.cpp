@@ -1,0 +1,53 @@
+// The JSON text of levels and layouts reads back as the same record.
+
+#include <climits>
+
+#include <nlohmann/json.hpp>
+
+#include "board/generator/LevelText.h"
+#include "board_generator/GeneratorFixture.h"
+
+namespace generatortest {
+namespace {
+
+struct TextCase {
+    const char* name;
+    LevelData level;
+};
+
+class LevelText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(LevelText, ReadsBackAsTheRecordInFieldOrder) {
+    const LevelData& level = GetParam().level;
+    const std::string text = LevelJsonText(level);
+    const auto json = nlohmann::ordered_json::parse(text);
+    EXPECT_EQ(json.dump(), text) << "compact, no white space";
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"numberTube", "ballToRemove", "tubeData"}));
+    EXPECT_EQ(json["numberTube"], level.numberTube);
+    EXPECT_EQ(json["ballToRemove"], level.ballToRemove);
+    Layout tubes;
+    for (const auto& tube : json["tubeData"]) {
+        EXPECT_EQ(tube.size(), 1u);
+        tubes.push_back(tube.at("balls").get<std::vector<int>>());
+    }
+    EXPECT_EQ(tubes, Tubes(level));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelText,
+    ::testing::Values(TextCase{"Empty", LevelData{}},
+                      TextCase{"Dealt", LevelData{9, 3, {TubeData{{0, 1, 2, 3}}, TubeData{{3, 2, 1, 0}}}}},
+                      TextCase{"EmptyTubeEntries", LevelData{4, 1, {TubeData{}, TubeData{{0, 1}}, TubeData{}}}},
+                      TextCase{"Extremes", LevelData{INT_MAX, INT_MIN, {TubeData{{-1, INT_MIN, INT_MAX, 10, 123456}}}}}),
+    CaseName());
+
+TEST(LayoutText, IsAListOfLists) {
+    const Layout layout{{0, 0}, {}, {3, -1, 2}};
+    EXPECT_EQ(nlohmann::json::parse(LayoutJsonText(layout)).get<Layout>(), layout);
+    EXPECT_EQ(LayoutJsonText({}), "[]");
+}
+
+}  // namespace
+}  // namespace generatortest

@@ -1,0 +1,91 @@
+// huestack-levels, run in-process: the printed level, reproducibility and refused arguments.
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "board/generator/LevelsCommand.h"
+#include "board_generator/GeneratorFixture.h"
+
+namespace generatortest {
+namespace {
+
+class LevelsCommand : public GeneratorTest {
+protected:
+    int Run(const std::vector<std::string>& args) {
+        out.str("");
+        err.str("");
+        return RunLevelsCommand(args, out, err);
+    }
+    std::ostringstream out, err;
+};
+
+TEST_F(LevelsCommand, GeneratePrintsTheLevelAsOneJsonLine) {
+    ASSERT_EQ(Run({"generate", "3", "7"}), 0);
+    const std::string text = out.str();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find('\n'), text.size() - 1);
+    EXPECT_EQ(text.rfind("{\"numberTube\":9,\"ballToRemove\":", 0), 0u);
+    const auto json = nlohmann::json::parse(text);
+    ASSERT_EQ(json["tubeData"].size(), 7u);
+    Layout tubes;
+    for (const auto& tube : json["tubeData"]) tubes.push_back(tube.at("balls").get<std::vector<int>>());
+    std::map<int, int> expected;
+    for (int c = 0; c < 7; ++c) expected[c] = 4;
+    EXPECT_EQ(ColourCounts(tubes), expected);
+    EXPECT_TRUE(err.str().empty());
+}
+
+TEST_F(LevelsCommand, SameArgumentsPrintTheSameLevel) {
+    ASSERT_EQ(Run({"generate", "41", "9"}), 0);
+    const std::string first = out.str();
+    LevelGenerator::SimpleGenerateLevel(0, 5);  // sources moved in between
+    ASSERT_EQ(Run({"generate", "41", "9"}), 0);
+    EXPECT_EQ(out.str(), first);
+    ASSERT_EQ(Run({"generate", "42", "9"}), 0);
+    EXPECT_NE(out.str(), first);
+}
+
+TEST_F(LevelsCommand, NoRuleLeavesOneEmptyTube) {
+    ASSERT_EQ(Run({"generate", "3", "7", "--no-rule"}), 0);
+    EXPECT_EQ(nlohmann::json::parse(out.str())["numberTube"], 8);
+}
+
+TEST_F(LevelsCommand, TooManyColoursAreClampedWithAnError) {
+    ASSERT_EQ(Run({"generate", "3", "99"}), 0);
+    EXPECT_EQ(nlohmann::json::parse(out.str())["tubeData"].size(), static_cast<std::size_t>(LevelGenerator::MaxColours(false)));
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Error, "numberTypeBall 99"));
+}
+
+struct BadArgsCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* why;
+};
+
+class LevelsCommandRefuses : public LevelsCommand, public ::testing::WithParamInterface<BadArgsCase> {};
+
+TEST_P(LevelsCommandRefuses, WithTheUsage) {
+    const auto& c = GetParam();
+    EXPECT_EQ(Run(c.args), 2);
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_NE(err.str().find(c.why), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("usage: huestack-levels generate SEED COLOURS"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelsCommandRefuses,
+    ::testing::Values(BadArgsCase{"Nothing", {}, "missing command"},
+                      BadArgsCase{"UnknownCommand", {"solve", "1"}, "unknown command \"solve\""},
+                      BadArgsCase{"MissingColours", {"generate", "3"}, "generate takes SEED and COLOURS"},
+                      BadArgsCase{"SeedNotANumber", {"generate", "x", "7"}, "SEED must be a whole number"},
+                      BadArgsCase{"SeedTooBig", {"generate", "99999999999", "7"}, "SEED must be a whole number"},
+                      BadArgsCase{"ColoursWithTrailingText", {"generate", "3", "7x"}, "COLOURS must be a whole number"},
+                      BadArgsCase{"EmptyColours", {"generate", "3", ""}, "COLOURS must be a whole number"},
+                      BadArgsCase{"UnknownOption", {"generate", "3", "7", "--fast"}, "unknown option \"--fast\""},
+                      BadArgsCase{"TooMany", {"generate", "3", "7", "--no-rule", "x"}, "generate takes SEED and COLOURS"}),
+    CaseName());
+
+}  // namespace
+}  // namespace generatortest

@@ -20,6 +20,7 @@ void CommonButton::SetEvent(const std::string& eventName) {
         return;
     }
     button->onClick.RemoveAllListeners();
+    m_IsEventSet = true;
     Engine::Ref<CommonButton> self(this);
     button->onClick.AddListener([self] {
         if (CommonButton* me = self.Get()) EventController::RaiseEvent(me->m_EventName, EventParam{});

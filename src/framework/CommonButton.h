@@ -15,13 +15,18 @@ public:
     void SetEvent(const std::string& eventName);
     const std::string& EventName() const { return m_EventName; }
 
-    void OnCloned(const Engine::CloneMap& map) override { map.Remap(m_Button); }
+    // The copied button holds the template's handler, bound to the template: bind our own.
+    void OnCloned(const Engine::CloneMap& map) override {
+        map.Remap(m_Button);
+        if (m_IsEventSet) SetEvent(m_EventName);
+    }
 
 private:
     UI::Button* Button();
 
     Engine::Ref<UI::Button> m_Button;
     std::string m_EventName;
+    bool m_IsEventSet = false;  // SetEvent replaced the button's handlers
 };
 
 }  // namespace ZEQ

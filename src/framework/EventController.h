@@ -5,6 +5,7 @@
 // never changed afterwards) and from then on fans every step out to the members that report
 // themselves active. Controllers get their steps from here only, never from the engine.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ public:
     // Scene values
     bool m_IsDontDestroy = false;
     Engine::Ref<Engine::GameObject> m_SceneRootObj;
+
+    EventController() = default;
+    // A copy takes the scene values only: the original's arrays list the original's members,
+    // and a copy builds its own at its wake-up.
+    EventController(const EventController& other)
+        : Engine::Cloneable<EventController>(other),
+          m_IsDontDestroy(other.m_IsDontDestroy),
+          m_SceneRootObj(other.m_SceneRootObj) {}
 
     static EventController* Instance() { return s_Instance.Get(); }
     static StaticObjectsContainer* StaticObjects() { return s_StaticObjects.Get(); }
@@ -106,7 +115,13 @@ std::vector<Engine::Ref<T>> EventController::GetEventArray() const {
     if (auto* container = s_StaticObjects.Get())
         if (auto* node = container->staticControllersParent.Get()) GetListFromObject(*node, list);
     GetListFromObject(*gameObject(), list);
-    return list;
+    // When one node lies within the other's first two levels, a controller is found twice; it
+    // keeps its first place, so no step reaches it twice.
+    std::vector<Engine::Ref<T>> members;
+    members.reserve(list.size());
+    for (auto& ref : list)
+        if (std::find(members.begin(), members.end(), ref) == members.end()) members.push_back(std::move(ref));
+    return members;
 }
 
 }  // namespace ZEQ

@@ -4,6 +4,8 @@
 // must see each other's changes.
 
 #include <any>
+#include <type_traits>
+#include <utility>
 
 namespace ZEQ {
 
@@ -16,7 +18,11 @@ struct EventParam {
     std::any p4;
 
     EventParam() = default;
-    explicit EventParam(std::any s) : sender(std::move(s)) {}
+    // A template that never takes an EventParam: a plain EventParam(std::any) would make every
+    // copy ask whether an EventParam converts to std::any, which asks whether EventParam can be
+    // copied, and std::vector<EventParam> and the like would fail to compile.
+    template <class S, class = std::enable_if_t<!std::is_same_v<std::decay_t<S>, EventParam>>>
+    explicit EventParam(S&& s) : sender(std::forward<S>(s)) {}
     EventParam(std::any s, std::any a) : sender(std::move(s)), p0(std::move(a)) {}
     EventParam(std::any s, std::any a, std::any b) : sender(std::move(s)), p0(std::move(a)), p1(std::move(b)) {}
     EventParam(std::any s, std::any a, std::any b, std::any c)

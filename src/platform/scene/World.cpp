@@ -144,6 +144,7 @@ void World::OnActivityChanged(const std::vector<GameObject*>& changed) {
     if (changed.empty()) return;
     Changed();
     if (Building()) return;
+    WalkScope walk(*this);
     // `changed` is in tree order and all moved the same way. The calls may add components:
     // walk by index. An object switched off by one of its own wake-ups leaves the rest asleep,
     // as a scene load does.
@@ -204,7 +205,10 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
         Guard(ref, "OnCloned", [&] { ref.OnCloned(map); });
     }
     --m_BuildDepth;
-    if (!Building()) WakeSubtree(*copy);
+    if (!Building()) {
+        WalkScope walk(*this);
+        WakeSubtree(*copy);
+    }
     return copy;
 }
 
@@ -222,15 +226,27 @@ GameObject* World::Instantiate(const std::function<GameObject*(GameObject* paren
         Log::Exception("Instantiate: unknown exception");
     }
     --m_BuildDepth;
-    if (made && !Building()) WakeSubtree(*made);
+    if (made && !Building()) {
+        WalkScope walk(*this);
+        WakeSubtree(*made);
+    }
     return made;
 }
 
 void World::LoadScene(std::function<void()> build) {
-    if (m_InFrame) {
+    if (m_InFrame || m_WalkDepth > 0) {
         m_PendingLoad = std::move(build);
         return;
     }
+    DoLoadScene(build);
+}
+
+World::WalkScope::~WalkScope() { --world.m_WalkDepth; }
+
+void World::RunPendingLoad() {
+    if (!m_PendingLoad) return;
+    auto build = std::move(m_PendingLoad);
+    m_PendingLoad = nullptr;
     DoLoadScene(build);
 }
 
@@ -255,6 +271,7 @@ void World::DoLoadScene(const std::function<void()>& build) {
     }
     --m_BuildDepth;
     // Every wake-up of the load runs before any start (starts run at the next frame).
+    WalkScope walk(*this);
     std::vector<Ref<GameObject>> roots;
     for (GameObject* r : Roots()) roots.emplace_back(r);
     for (auto& r : roots)
@@ -479,14 +496,11 @@ void World::Frame() {
     RunDestruction();
     m_InFrame = false;
 
-    if (m_PendingLoad) {
-        auto build = std::move(m_PendingLoad);
-        m_PendingLoad = nullptr;
-        DoLoadScene(build);
-    }
+    if (m_WalkDepth == 0) RunPendingLoad();
 }
 
 void World::Pause(bool paused) {
+    WalkScope walk(*this);
     RebuildFlatList();
     const std::vector<Component*> list = m_Flat;
     for (Component* c : list) {
@@ -496,6 +510,7 @@ void World::Pause(bool paused) {
 }
 
 void World::Quit() {
+    WalkScope walk(*this);
     RebuildFlatList();
     const std::vector<Component*> list = m_Flat;
     for (Component* c : list) {

@@ -27,7 +27,8 @@ public:
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
 
     // Destroys every object that is not a survivor, builds the new scene with `build`, then
-    // wakes it. Called during a frame, the load happens at the end of that frame.
+    // wakes it. Called during a frame, or from a lifecycle call the engine makes outside one
+    // (pause, quit, a wake-up), the load happens at the end of the (next) frame.
     void LoadScene(std::function<void()> build);
     void DontDestroyOnLoad(GameObject* object);  // applies to the object's root
 
@@ -118,6 +119,18 @@ private:
     double m_LastNow = 0.0;
     double m_FixedAccumulator = 0.0;
     bool m_InFrame = false;
+    // Walks the engine runs outside a frame (pause, quit, waking a load or a copy, an activity
+    // change): a scene load asked for inside one waits for the end of the next frame, so no walk
+    // goes on over objects the load has deleted.
+    int m_WalkDepth = 0;
+    struct WalkScope {
+        explicit WalkScope(World& w) : world(w) { ++world.m_WalkDepth; }
+        ~WalkScope();
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+        World& world;
+    };
+    void RunPendingLoad();
     int m_BuildDepth = 0;
 
     std::vector<Ref<Component>> m_StartQueue;

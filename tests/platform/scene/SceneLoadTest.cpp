@@ -144,3 +144,54 @@ INSTANTIATE_TEST_SUITE_P(Ways, DestroyedSurvivorTest,
 
 }  // namespace
 }  // namespace scenetest
+
+namespace {
+
+// A load asked for from inside a walk the engine makes outside a frame must not delete the
+// objects that walk still visits.
+struct LoadOnPause : Engine::Component {
+    void OnApplicationPause(bool) override {
+        Engine::World::Instance().LoadScene([] { Engine::World::Instance().CreateObject("Loaded"); });
+    }
+};
+struct LoadOnAwake : Engine::Component {
+    void Awake() override {
+        Engine::World::Instance().LoadScene([] { Engine::World::Instance().CreateObject("Loaded"); });
+    }
+};
+struct Quiet : Engine::Component {
+    void OnApplicationPause(bool) override { ++pauses; }
+    int pauses = 0;
+};
+
+class LoadInsideAWalk : public testsupport::EngineTest {};
+
+TEST_F(LoadInsideAWalk, FromPauseWaitsForTheEndOfTheNextFrame) {
+    auto& world = Engine::World::Instance();
+    Quiet* later = nullptr;
+    world.LoadScene([&] {
+        world.CreateObject("A")->AddComponent<LoadOnPause>();
+        later = world.CreateObject("B")->AddComponent<Quiet>();
+    });
+    Frames(1);
+    world.Pause(true);
+    EXPECT_EQ(later->pauses, 1) << "the walk finished over the old scene";
+    EXPECT_EQ(world.Find("Loaded"), nullptr);
+    Frames(1);
+    EXPECT_NE(world.Find("Loaded"), nullptr);
+    EXPECT_EQ(world.Find("A"), nullptr);
+}
+
+TEST_F(LoadInsideAWalk, FromAWakeUpOfALoadWaitsToo) {
+    auto& world = Engine::World::Instance();
+    world.LoadScene([&] {
+        world.CreateObject("A")->AddComponent<LoadOnAwake>();
+        world.CreateObject("B")->AddComponent<Quiet>();
+    });
+    EXPECT_NE(world.Find("B"), nullptr);
+    Frames(1);
+    EXPECT_NE(world.Find("Loaded"), nullptr);
+    EXPECT_EQ(world.Find("B"), nullptr);
+}
+
+}  // namespace

@@ -7,26 +7,25 @@
 
 namespace {
 
-constexpr float SLOT_SPACING = 1.0f;   // a ball is one unit across
-constexpr float BOTTOM_SLOT_Y = -1.5f;
-constexpr float LIFT_Y = 3.2f;
+glm::vec4 Vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-Engine::GameObject* BuildTube(Engine::GameObject& parent, const std::string& name,
+Engine::GameObject* BuildTube(Engine::GameObject& parent, const std::string& name, const BoardSceneValues& values,
                               const Render::MaterialRef& tubeMaterial, const Render::MaterialRef& blur) {
     Engine::GameObject* object = parent.CreateChild(name);
     auto* tube = object->AddComponent<TubeSprite>();
-    object->AddComponent<Render::MeshRenderer>()->material = tubeMaterial;
-    object->GetComponent<Render::MeshRenderer>()->shape = Render::Shape::Tube;
+    auto* body = object->AddComponent<Render::MeshRenderer>();
+    body->shape = Render::Shape::Tube;
+    body->material = tubeMaterial;
     auto* tap = object->AddComponent<Input::TapTarget>();
     tap->halfWidth = 0.8f;
-    tap->halfHeight = 2.6f;
-    for (int k = 0; k < BoardLimits::SLOTS_PER_TUBE; ++k) {
+    tap->halfHeight = 0.5f * (values.liftY - values.bottomSlotY) + 0.5f;
+    for (int k = 0; k < values.slotsPerTube; ++k) {
         Engine::GameObject* slot = object->CreateChild("Slot" + std::to_string(k));
-        slot->transform().SetLocalPosition({0.0f, BOTTOM_SLOT_Y + SLOT_SPACING * static_cast<float>(k), 0.0f});
+        slot->transform().SetLocalPosition({0.0f, values.bottomSlotY + values.slotSpacing * static_cast<float>(k), 0.0f});
         tube->ballPosition.push_back(slot);
     }
     tube->topPosition = object->CreateChild("Top");
-    tube->topPosition->transform().SetLocalPosition({0.0f, LIFT_Y, 0.0f});
+    tube->topPosition->transform().SetLocalPosition({0.0f, values.liftY, 0.0f});
     tube->m_MeshBlurObj = object->CreateChild("Blur");
     auto* overlay = tube->m_MeshBlurObj->AddComponent<Render::MeshRenderer>();
     overlay->shape = Render::Shape::Tube;
@@ -38,15 +37,15 @@ Engine::GameObject* BuildTube(Engine::GameObject& parent, const std::string& nam
 }  // namespace
 
 const std::vector<glm::vec4>& BallColors() {
-    static const std::vector<glm::vec4> colors = {
-        {0.93f, 0.26f, 0.26f, 1}, {0.20f, 0.47f, 0.95f, 1}, {0.24f, 0.80f, 0.36f, 1}, {0.99f, 0.84f, 0.20f, 1},
-        {0.62f, 0.33f, 0.90f, 1}, {1.00f, 0.55f, 0.15f, 1}, {0.20f, 0.85f, 0.88f, 1}, {0.98f, 0.45f, 0.72f, 1},
-        {0.55f, 0.36f, 0.22f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.45f, 0.47f, 0.52f, 1}, {0.55f, 0.78f, 0.12f, 1},
-    };
+    static const std::vector<glm::vec4> colors = [] {
+        std::vector<glm::vec4> out;
+        for (const Color& c : BoardSceneValues{}.ballColors) out.push_back(Vec(c));
+        return out;
+    }();
     return colors;
 }
 
-BoardObjects BuildBoard(Engine::GameObject* parent) {
+BoardObjects BuildBoard(Engine::GameObject* parent, const BoardSceneValues& values) {
     auto& world = Engine::World::Instance();
     BoardObjects out;
 
@@ -61,15 +60,19 @@ BoardObjects BuildBoard(Engine::GameObject* parent) {
     // farthest from the camera, which looks at the board from above and in front.
     auto* board = boardObject->AddComponent<LevelSprite>();
     out.board = board;
+    board->maxTubePosX = values.maxTubePosX;
+    board->maxTubePosXDistance = values.maxTubePosXDistance;
+    board->tubePosYDistance = values.tubePosYDistance;
+    board->testNumberTube = values.testNumberTube;
     out.gamePlay->currentLevelSprite = board;
 
     board->m_BallBlurMat = Render::MakeMaterial("BallBlur", {0, 0, 0, 1});
     board->m_TubeBlurMat = Render::MakeMaterial("TubeBlur", {0, 0, 0, 1});
-    auto tubeMaterial = Render::MakeMaterial("Tube", {0.85f, 0.90f, 1.0f, 0.35f});
+    auto tubeMaterial = Render::MakeMaterial("Tube", Vec(values.tubeColor));
 
-    for (int i = 0; i < BoardLimits::REGULAR_TUBES; ++i)
-        BuildTube(*boardObject, "Tube" + std::to_string(i), tubeMaterial, board->m_TubeBlurMat);
-    board->tubeBonus4Ball = BuildTube(*boardObject, "TubeBonus", tubeMaterial, board->m_TubeBlurMat)
+    for (int i = 0; i < values.regularTubes; ++i)
+        BuildTube(*boardObject, "Tube" + std::to_string(i), values, tubeMaterial, board->m_TubeBlurMat);
+    board->tubeBonus4Ball = BuildTube(*boardObject, "TubeBonus", values, tubeMaterial, board->m_TubeBlurMat)
                                 ->GetComponent<TubeSprite>();
 
     board->ballGroup = boardObject->CreateChild("Balls");
@@ -81,11 +84,11 @@ BoardObjects BuildBoard(Engine::GameObject* parent) {
     auto* ball = ballObject->AddComponent<BallSprite>();
     auto* renderer = ballObject->AddComponent<Render::MeshRenderer>();
     renderer->shape = Render::Shape::Sphere;
-    const auto& colors = BallColors();
-    for (std::size_t i = 0; i < colors.size(); ++i)
-        ball->listBallSprite.push_back(Render::MakeMaterial("Ball" + std::to_string(i), colors[i]));
-    renderer->material = ball->listBallSprite.front();
-    ball->tweenBounceValue = {{0.8f, 0.0f, 0.15f}, {0.9f, 0.4f, 0.1f}};
+    for (std::size_t i = 0; i < values.ballColors.size(); ++i)
+        ball->listBallSprite.push_back(Render::MakeMaterial("Ball" + std::to_string(i), Vec(values.ballColors[i])));
+    if (!ball->listBallSprite.empty()) renderer->material = ball->listBallSprite.front();
+    for (const BounceStep& step : values.tweenBounceValue)
+        ball->tweenBounceValue.emplace_back(step.scale, step.start, step.length);
     board->prefabBall = ball;
     return out;
 }

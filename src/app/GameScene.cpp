@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "app/BoardCamera.h"
 #include "app/LifecycleProbe.h"
 #include "board/BoardPrefab.h"
 #include "framework/EventController.h"
@@ -46,6 +47,13 @@ SceneHandles BuildGameScene() {
     BoardObjects board = BuildBoard(nullptr);
     h.gamePlay = board.gamePlay;
     h.board = board.board;
+
+    // The camera clears to the background's colour, so a view wider than the board shows no seam.
+    const glm::vec4 clear = board.gamePlay->backgroundMesh && board.gamePlay->backgroundMesh->material
+                                ? board.gamePlay->backgroundMesh->material->color
+                                : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    if (board.gamePlay->backgroundMesh) board.gamePlay->backgroundMesh->fillsView = true;
+    h.camera = AddBoardCamera(h.board, clear);
     return h;
 }
 

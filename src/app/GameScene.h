@@ -9,6 +9,9 @@
 
 class GamePlaySprite;
 class LevelSprite;
+namespace Render {
+class Camera;
+}
 
 namespace app {
 
@@ -20,6 +23,7 @@ struct SceneHandles {
     std::vector<LifecycleProbe*> probes;
     GamePlaySprite* gamePlay = nullptr;
     LevelSprite* board = nullptr;
+    Render::Camera* camera = nullptr;  // looks at the board from above and in front
 };
 
 // The level the board starts with until the game flow deals levels: three colours, five tubes.

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "app/LevelJson.h"
+#include "app/PoolRecords.h"
+#include "platform/input/TapTarget.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "board/GamePlaySprite.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -89,6 +92,30 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "board") return Board();
     if (cmd == "load_level") return LoadLevel(command);
     if (cmd == "tree") return Tree(command);
+    if (cmd == "tap") return Tap(command);
+    if (cmd == "prefs") return Prefs();
+    if (cmd == "key") {
+        auto key = command.find("key");
+        if (key == command.end() || !key->is_string() || key->get<std::string>().empty())
+            return Error("key needs \"key\", a key name such as \"U\"");
+        const bool taken = onKey && onKey(key->get<std::string>());
+        return {{"ok", true}, {"taken", taken}};
+    }
+    if (cmd == "record") {
+        auto type = command.find("type");
+        if (type == command.end() || !type->is_string()) return Error("record needs \"type\"");
+        auto record = PooledRecord(type->get<std::string>());
+        if (!record) return Error("no pooled record type \"" + type->get<std::string>() + "\"");
+        return {{"ok", true}, {"record", *record}};
+    }
+    if (cmd == "set") {
+        auto type = command.find("type");
+        auto fields = command.find("fields");
+        if (type == command.end() || !type->is_string() || fields == command.end())
+            return Error("set needs \"type\" and \"fields\"");
+        if (auto refused = SetPooledRecord(type->get<std::string>(), *fields)) return Error(*refused);
+        return {{"ok", true}, {"record", *PooledRecord(type->get<std::string>())}};
+    }
     if (cmd == "log") {
         Json lines = Json::array();
         for (auto& l : m_Log->Take())
@@ -116,6 +143,24 @@ Json HeadlessDriver::TapTube(const nlohmann::json& command) {
     if (!tube) return Error("there is no tube " + std::to_string(i));
     const bool taken = tube->Touch();
     return {{"ok", true}, {"taken", taken}};
+}
+
+Json HeadlessDriver::Tap(const nlohmann::json& command) {
+    auto path = command.find("path");
+    if (path == command.end() || !path->is_string()) return Error("tap needs \"path\", like \"A/B/C\"");
+    Engine::GameObject* object = Engine::World::Instance().Find(path->get<std::string>());
+    if (!object) return Error("no object at \"" + path->get<std::string>() + "\"");
+    // The same paths a real press or touch takes: a button, else a tap target.
+    if (auto* button = object->GetComponent<UI::Button>()) return {{"ok", true}, {"taken", button->Press()}};
+    if (auto* target = object->GetComponent<Input::TapTarget>()) return {{"ok", true}, {"taken", target->Touch()}};
+    return Error("\"" + path->get<std::string>() + "\" has no button or tap target");
+}
+
+Json HeadlessDriver::Prefs() const {
+    Json prefs = Json::object();
+    for (const auto& [key, value] : Platform::Preferences::Store().Entries())
+        std::visit([&, k = key](const auto& v) { prefs[k] = v; }, value);
+    return {{"ok", true}, {"prefs", prefs}};
 }
 
 Json HeadlessDriver::LoadLevel(const nlohmann::json& command) {

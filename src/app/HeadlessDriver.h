@@ -3,6 +3,7 @@
 // fixed steps of 1/60 s and the real-time clock advances by the same step, so a script is
 // deterministic. The protocol is documented in docs/driver.md.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,11 +30,16 @@ public:
     void Quit();
     nlohmann::ordered_json Board() const;  // the answer of the board command
 
+    // Where key presses go (the sandbox's developer keys, later the game's); false: not taken.
+    std::function<bool(const std::string&)> onKey;
+
 private:
     nlohmann::ordered_json Dispatch(const std::string& cmd, const nlohmann::json& command);
     nlohmann::ordered_json LoadLevel(const nlohmann::json& command);
     nlohmann::ordered_json TapTube(const nlohmann::json& command);
     nlohmann::ordered_json Tree(const nlohmann::json& command) const;
+    nlohmann::ordered_json Tap(const nlohmann::json& command);
+    nlohmann::ordered_json Prefs() const;
 
     SceneHandles m_Scene;
     std::shared_ptr<Engine::CaptureSink> m_Log;

@@ -14,7 +14,10 @@ bool ParseInt(const std::string& text, std::int64_t& out) {
 
 std::string Usage() {
     return "usage: huestack [--headless] [--frames N] [--data-dir DIR] [--mode device|editor]\n"
-           "                [--platform android|ios] [--seed N] [--device phone|tablet]\n";
+           "                [--platform android|ios] [--seed N] [--device phone|tablet]\n"
+           "                [--screenshot FILE]\n"
+           "  without --headless the board runs in a window; --frames N stops it after N frames,\n"
+           "  --screenshot FILE writes the last frame as PNG (after 30 frames unless --frames says)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -42,6 +45,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             (a == "--frames" ? o.frames : o.seed) = n;
+        } else if (a == "--screenshot") {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
+                error = "--screenshot needs a file name to write the PNG to" +
+                        (i + 1 < args.size() && !args[i + 1].empty() ? ", not the option \"" + args[i + 1] + "\"" : std::string());
+                return std::nullopt;
+            }
+            o.screenshot = args[++i];
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--mode" || a == "--platform" || a == "--device") {
@@ -58,6 +68,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot draws the window, so it does not go with --headless";
+        return std::nullopt;
     }
     return o;
 }

@@ -16,6 +16,7 @@ struct Options {
     std::string platform = "android";    // --platform android|ios
     std::optional<std::int64_t> seed;    // --seed N
     std::string device = "phone";        // --device phone|tablet
+    std::string screenshot;              // --screenshot FILE: the window writes its last frame here as PNG
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/HeadlessJob.h"
 #include "app/Options.h"
+#include "app/WindowJob.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,11 +18,6 @@ int main(int argc, char** argv) {
         std::cout << app::Usage();
         return 0;
     }
-    if (!options->headless) {
-        // The window comes with the drawn board; until then the game runs headless.
-        std::cerr << "huestack: no window yet; running headless\n";
-        options->headless = true;
-        if (!options->frames) options->frames = 600;
-    }
+    if (!options->headless) return app::RunWindow(*options);
     return app::RunHeadless(*options, std::cin, std::cout);
 }

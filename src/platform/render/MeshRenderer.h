@@ -1,5 +1,13 @@
 #pragma once
-// Draws a simple shape at its object's transform with a shared material.
+// Draws a simple shape at its object's transform with a shared material. The renderer reads the
+// material's colour every frame, so changing a shared material recolours every object using it.
+//
+// Shapes, in the object's local units:
+//   Sphere  a ball one unit across, centred on the object
+//   Tube    an open glass tube standing along y that holds four such balls at y = -1.5 .. 1.5
+//           (see TubeShape for its measures); drawn transparent, after opaque objects
+//   Quad    a unit square in the xy plane facing -z; with fillsView it covers the whole view
+//           behind everything instead (a background)
 
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
@@ -8,10 +16,19 @@ namespace Render {
 
 enum class Shape { Sphere, Tube, Quad };
 
+// Measures of the Tube shape, shared by the renderer and whatever lays out or fits around tubes.
+struct TubeShape {
+    static constexpr float RADIUS = 0.62f;        // outer radius of the glass
+    static constexpr float TOP = 2.3f;            // the mouth, with its rim
+    static constexpr float BOTTOM = -2.05f;       // lowest point of the rounded bottom
+    static constexpr float RIM_THICKNESS = 0.07f; // half thickness of the lip at the mouth
+};
+
 class MeshRenderer : public Engine::Cloneable<MeshRenderer> {
 public:
     Shape shape = Shape::Quad;
     MaterialRef material;
+    bool fillsView = false;  // Quad only: drawn behind everything, covering the view
 };
 
 }  // namespace Render

@@ -1,0 +1,17 @@
+#pragma once
+// Shader bodies. They use only what GLSL ES 3.00 also has, so a GLES 3.0 back end prepends
+// "#version 300 es" where the desktop one prepends "#version 330 core".
+
+namespace Render::Shaders {
+
+// Lit surfaces: world position, normal and the object-space height for the fragment stage.
+extern const char* const SURFACE_VERTEX;
+// Glossy balls: diffuse, a hemisphere ambient, a tight highlight and a rim light.
+extern const char* const BALL_FRAGMENT;
+// Glass and dimming bodies, premultiplied alpha.
+extern const char* const GLASS_FRAGMENT;
+// A triangle covering the view, for the background.
+extern const char* const FILL_VERTEX;
+extern const char* const FILL_FRAGMENT;
+
+}  // namespace Render::Shaders

@@ -1,0 +1,243 @@
+#include "platform/window/Window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/input/TapRay.h"
+#include "platform/input/TapTarget.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/World.h"
+#include "platform/window/PngFile.h"
+
+namespace Desktop {
+
+namespace {
+
+std::string& LastGlfwError() {
+    static std::string text;
+    return text;
+}
+
+void OnGlfwError(int code, const char* description) {
+    LastGlfwError() = description ? description : "error " + std::to_string(code);
+}
+
+// GLFW starts once and stays up for the rest of the process: each start is a new connection to
+// the display, and the GL driver stays loaded, so whatever it keeps at exit is still its own.
+// Nothing of ours (video modes, gamma) needs restoring at exit.
+bool StartGlfw() {
+    static bool started = false;
+    if (started) return true;
+    glfwSetErrorCallback(OnGlfwError);
+    // A busy X server turns connections away now and then (its queue of new clients is short);
+    // a moment later it takes them. Without a display there is nothing to wait for.
+    const char* display = std::getenv("DISPLAY");
+    const int attempts = display && *display ? 10 : 1;
+    for (int i = 0; i < attempts && !started; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        started = glfwInit() == GLFW_TRUE;
+    }
+    return started;
+}
+
+// Holds a frame rate by sleeping until each frame's deadline. A frame that runs late moves the
+// deadlines on instead of rushing the next frames to catch up.
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit FramePacer(int framesPerSecond)
+        : m_Period(framesPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(1.0 / framesPerSecond))
+                                       : Clock::duration::zero()),
+          m_Next(Clock::now() + m_Period) {}
+
+    void Wait() {
+        if (m_Period == Clock::duration::zero()) return;
+        const Clock::time_point now = Clock::now();
+        if (now < m_Next) {
+            std::this_thread::sleep_until(m_Next);
+            m_Next += m_Period;
+        } else {
+            m_Next = now + m_Period;
+        }
+    }
+
+private:
+    Clock::duration m_Period;
+    Clock::time_point m_Next;
+};
+
+}  // namespace
+
+struct Window::Handle {
+    GLFWwindow* window = nullptr;
+};
+
+Window::Window(std::unique_ptr<Handle> handle, const DevicePreset& device)
+    : m_Handle(std::move(handle)), m_Renderer(std::make_unique<Render::Renderer>()), m_Device(device) {}
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+    LastGlfwError().clear();
+    if (!StartGlfw()) {
+        error = "cannot open a window: " + (LastGlfwError().empty() ? std::string("GLFW did not start") : LastGlfwError());
+        return nullptr;
+    }
+    auto createWindow = [&](int samples) {
+        glfwDefaultWindowHints();
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+        glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once it is the one we keep
+        glfwWindowHint(GLFW_SAMPLES, samples);
+        glfwWindowHint(GLFW_DEPTH_BITS, 24);
+        return glfwCreateWindow(settings.device.windowWidth, settings.device.windowHeight, settings.title.c_str(),
+                                nullptr, nullptr);
+    };
+    // A window with its context and renderer, or null with the reason.
+    auto open = [&](int samples) -> std::unique_ptr<Window> {
+        GLFWwindow* window = createWindow(samples);
+        if (!window && samples > 0) window = createWindow(0);  // some drivers have no multisampling
+        if (!window) {
+            error = "cannot open an OpenGL 3.3 core window: " + LastGlfwError();
+            return nullptr;
+        }
+        glfwMakeContextCurrent(window);
+        glfwSwapInterval(0);  // the loop holds the frame rate itself
+        auto handle = std::make_unique<Handle>();
+        handle->window = window;
+        std::unique_ptr<Window> opened(new Window(std::move(handle), settings.device));
+        if (!opened->m_Renderer->Init(error)) {
+            error = "cannot draw: " + error;
+            return nullptr;  // the destructor closes the window
+        }
+        return opened;
+    };
+    std::unique_ptr<Window> self = open(settings.samples);
+    // On a CPU rasteriser multisampling costs more than a frame can spare: start again without.
+    if (self && settings.samples > 0 && !settings.multisampleInSoftware && self->m_Renderer->Software()) {
+        self.reset();
+        self = open(0);
+    }
+    if (!self) return nullptr;
+    GLFWwindow* window = self->m_Handle->window;
+
+    glfwSetWindowUserPointer(window, self.get());
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
+        if (action == GLFW_PRESS) static_cast<Window*>(glfwGetWindowUserPointer(w))->OnKey(key);
+    });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+        if (button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_PRESS)
+            static_cast<Window*>(glfwGetWindowUserPointer(w))->OnClick();
+    });
+    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
+        ApplyScreen(static_cast<Window*>(glfwGetWindowUserPointer(w))->m_Device, width, height);
+    });
+    glfwSetWindowIconifyCallback(window, [](GLFWwindow*, int iconified) {
+        Engine::World::Instance().Pause(iconified == GLFW_TRUE);
+    });
+    const glm::ivec2 size = self->FramebufferSize();
+    ApplyScreen(settings.device, size.x, size.y);
+    if (settings.visible) glfwShowWindow(window);
+    return self;
+}
+
+Window::~Window() {
+    if (!m_Handle || !m_Handle->window) return;
+    glfwMakeContextCurrent(m_Handle->window);
+    m_Renderer.reset();  // its GL objects go while the context is still there
+    glfwMakeContextCurrent(nullptr);
+    glfwDestroyWindow(m_Handle->window);
+}
+
+void Window::OnKey(int key) const {
+    if (m_OnKey) m_OnKey(key);
+}
+
+void Window::OnClick() {
+    double x = 0, y = 0;
+    glfwGetCursorPos(m_Handle->window, &x, &y);
+    int windowWidth = 0, windowHeight = 0;
+    glfwGetWindowSize(m_Handle->window, &windowWidth, &windowHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) return;
+    // The cursor comes in screen coordinates; on a high-density display the framebuffer has more pixels.
+    const glm::vec2 scale = glm::vec2(FramebufferSize()) / glm::vec2(windowWidth, windowHeight);
+    TapAt(glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale);
+}
+
+bool Window::TapAt(const glm::vec2& pixel) {
+    Render::Camera* camera = Render::Camera::Main();
+    const glm::ivec2 size = FramebufferSize();
+    if (!camera || size.x <= 0 || size.y <= 0) return false;
+    camera->aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    const Input::Ray ray = Input::PixelToRay(camera->ViewProjection(), pixel, glm::vec2(size));
+    Input::TapTarget* target = Input::PickTapTarget(ray);
+    return target && target->Touch();
+}
+
+void Window::PollEvents() { glfwPollEvents(); }
+
+bool Window::ShouldClose() const { return glfwWindowShouldClose(m_Handle->window) == GLFW_TRUE; }
+
+glm::ivec2 Window::FramebufferSize() const {
+    glm::ivec2 size{0};
+    glfwGetFramebufferSize(m_Handle->window, &size.x, &size.y);
+    return size;
+}
+
+void Window::RenderFrame() {
+    const glm::ivec2 size = FramebufferSize();
+    m_Renderer->Draw(size.x, size.y);
+}
+
+void Window::Present() { glfwSwapBuffers(m_Handle->window); }
+
+void Window::Finish() { m_Renderer->Finish(); }
+
+Render::Image Window::ReadPixels() const {
+    const glm::ivec2 size = FramebufferSize();
+    return m_Renderer->ReadPixels(size.x, size.y);
+}
+
+bool Window::Screenshot(const std::string& path, std::string& error) const {
+    return WritePng(ReadPixels(), path, error);
+}
+
+int Window::Run(const RunOptions& options) {
+    auto& world = Engine::World::Instance();
+    world.SetClock(std::make_shared<Engine::SystemClock>());
+    std::optional<std::int64_t> frames = options.frames;
+    if (!options.screenshot.empty() && (!frames || *frames < 1)) frames = std::max<std::int64_t>(frames.value_or(1), 1);
+
+    int status = 0;
+    FramePacer pacer(Engine::Application::TargetFrameRate());
+    for (std::int64_t frame = 0; !frames || frame < *frames; ++frame) {
+        PollEvents();
+        if (ShouldClose()) break;
+        world.Frame();
+        RenderFrame();
+        if (frames && frame + 1 == *frames && !options.screenshot.empty()) {
+            std::string error;
+            if (Screenshot(options.screenshot, error)) {
+                Engine::Log::Message("Window: screenshot written to " + options.screenshot);
+            } else {
+                Engine::Log::Error("Window: " + error);
+                status = 1;
+            }
+        }
+        Present();
+        if (!frames || frame + 1 < *frames) pacer.Wait();
+    }
+    world.Quit();
+    return status;
+}
+
+}  // namespace Desktop

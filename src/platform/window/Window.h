@@ -1,0 +1,87 @@
+#pragma once
+// The desktop window: a GLFW window with an OpenGL 3.3 core context, shaped like the device it
+// stands in for, that runs the world's frames and draws them.
+//
+//   Open        the window, its context and the renderer; Engine::Screen set from the device
+//   Run         the frame loop: events, World::Frame on the system clock, drawing, swapping,
+//               holding Application::TargetFrameRate by sleeping (the swap does not wait for
+//               vsync); closing the window is the application quitting
+//   keys        presses go to the key handler as GLFW key codes (letters as upper-case ASCII)
+//   taps        a left click is a touch on the tap target under the cursor (TapAt)
+//   minimising  pauses the application, restoring resumes it
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Image.h"
+#include "platform/window/DevicePreset.h"
+
+namespace Render {
+class Renderer;
+}
+
+namespace Desktop {
+
+struct WindowSettings {
+    DevicePreset device = PhonePreset();
+    bool visible = true;
+    std::string title = "HueStack";
+    int samples = 4;  // multisampling of the framebuffer, 0 for none
+    bool multisampleInSoftware = false;  // keep multisampling on a software rasteriser too
+};
+
+struct RunOptions {
+    std::optional<std::int64_t> frames;  // stop after this many frames; none: until closed
+    std::string screenshot;              // write the last frame here as PNG (at least one frame runs)
+};
+
+class Window {
+public:
+    // Null, with the reason, when there is no display or no suitable GL context.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void SetKeyHandler(std::function<void(int key)> handler) { m_OnKey = std::move(handler); }
+
+    // Runs frames until the window closes or options.frames ran, then quits the application.
+    // 0, or 1 when the screenshot could not be written.
+    int Run(const RunOptions& options);
+
+    // The parts of a frame, for callers that drive the window themselves.
+    void PollEvents();
+    bool ShouldClose() const;
+    void RenderFrame();  // draws the world into the back buffer
+    void Present();      // shows it
+    void Finish();       // waits until drawing is done
+
+    Render::Image ReadPixels() const;  // the back buffer as last drawn, before Present
+    bool Screenshot(const std::string& path, std::string& error) const;
+
+    // A touch at a framebuffer pixel (origin top-left): the nearest active tap target under it
+    // takes it. True when one did.
+    bool TapAt(const glm::vec2& pixel);
+
+    glm::ivec2 FramebufferSize() const;
+    const DevicePreset& Device() const { return m_Device; }
+    Render::Renderer& Renderer() { return *m_Renderer; }
+
+private:
+    struct Handle;
+    Window(std::unique_ptr<Handle> handle, const DevicePreset& device);
+    void OnKey(int key) const;
+    void OnClick();
+
+    std::unique_ptr<Handle> m_Handle;
+    std::unique_ptr<Render::Renderer> m_Renderer;
+    DevicePreset m_Device;
+    std::function<void(int)> m_OnKey;
+};
+
+}  // namespace Desktop

@@ -9,7 +9,7 @@
 
 namespace app {
 
-void BoardSandbox::Start() {
+void BoardSandbox::Awake() {
     if (gamePlay) {
         Engine::Ref<BoardSandbox> self(this);
         gamePlay->onGameOver = [self] {

@@ -26,7 +26,7 @@ public:
     bool WinPending() const { return m_WinPending; }
 
 protected:
-    void Start() override;
+    void Awake() override;  // after the board: the sandbox is built after the scene it plays
 
 private:
     Engine::Routine DealAfterWin();

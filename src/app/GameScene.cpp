@@ -20,7 +20,7 @@ Probe* AddProbe(Engine::GameObject& parent, const char* name, SceneHandles& hand
 }
 }  // namespace
 
-SceneHandles BuildGameScene() {
+SceneHandles BuildGameScene(const BoardSceneValues& values) {
     auto& world = Engine::World::Instance();
     SceneHandles h;
 
@@ -44,7 +44,7 @@ SceneHandles BuildGameScene() {
     AddProbe<FixedUpdateProbe>(*group, "FixedUpdateProbe", h);
     AddProbe<PauseProbe>(*group, "PauseProbe", h);
 
-    BoardObjects board = BuildBoard(nullptr);
+    BoardObjects board = BuildBoard(nullptr, values);
     h.gamePlay = board.gamePlay;
     h.board = board.board;
 

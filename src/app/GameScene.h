@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "board/BoardSceneValues.h"
 #include "game/records/LevelData.h"
 #include "platform/scene/GameObject.h"
 
@@ -30,6 +31,6 @@ struct SceneHandles {
 LevelData StartingLevel();
 
 // Builds the scene into the world; call inside World::LoadScene.
-SceneHandles BuildGameScene();
+SceneHandles BuildGameScene(const BoardSceneValues& values = {});
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/GameScene.h"
 #include "app/HeadlessDriver.h"
 #include "app/LifecycleProbe.h"
+#include "app/Startup.h"
 #include "board/GamePlaySprite.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
@@ -15,18 +16,6 @@
 namespace app {
 
 namespace {
-
-void ApplyRunSettings(const Options& options) {
-    Engine::Application::SetMode(options.mode == "editor" ? Engine::RunMode::Editor : Engine::RunMode::Player);
-    Engine::Application::SetPlatform(options.platform == "ios" ? Engine::RuntimePlatform::IPhonePlayer
-                                                               : Engine::RuntimePlatform::Android);
-    if (options.device == "tablet") {
-        Engine::Screen::Set(1536, 2048, 264.0f);
-    } else {
-        Engine::Screen::Set(1080, 1920, 420.0f);
-    }
-    Engine::Random::InitState(static_cast<std::int32_t>(options.seed.value_or(0)));
-}
 
 nlohmann::ordered_json Summary(HeadlessDriver& driver, const SceneHandles& scene) {
     nlohmann::ordered_json controllers = nlohmann::ordered_json::array();
@@ -47,13 +36,17 @@ nlohmann::ordered_json Summary(HeadlessDriver& driver, const SceneHandles& scene
 }  // namespace
 
 int RunHeadless(const Options& options, std::istream& in, std::ostream& out) {
-    ApplyRunSettings(options);
-    auto& world = Engine::World::Instance();
-    SceneHandles scene;
-    world.LoadScene([&] { scene = BuildGameScene(); });
-    if (scene.gamePlay) scene.gamePlay->SetLevelData(StartingLevel());
+    auto start = StartGame(options, std::cerr);
+    if (!start) return 1;
+    const SceneHandles& scene = start->scene;
 
     HeadlessDriver driver(scene);
+    BoardSandbox* sandbox = start->sandbox;
+    Engine::Ref<BoardSandbox> sandboxRef(sandbox);
+    driver.onKey = [sandboxRef](const std::string& key) {
+        BoardSandbox* s = sandboxRef.Get();
+        return s && s->Key(key);
+    };
     if (options.frames) {
         driver.RunFrames(*options.frames);
         driver.Quit();

@@ -13,11 +13,12 @@ bool ParseInt(const std::string& text, std::int64_t& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: huestack [--headless] [--frames N] [--data-dir DIR] [--mode device|editor]\n"
+    return "usage: huestack [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--mode device|editor]\n"
            "                [--platform android|ios] [--seed N] [--device phone|tablet]\n"
-           "                [--screenshot FILE]\n"
+           "                [--screenshot FILE] [--script FILE]\n"
            "  without --headless the board runs in a window; --frames N stops it after N frames,\n"
-           "  --screenshot FILE writes the last frame as PNG (after 30 frames unless --frames says)\n";
+           "  --screenshot FILE writes the last frame as PNG (after 30 frames unless --frames says),\n"
+           "  --script FILE runs driver commands (JSON lines, as --headless reads) before the frames\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -54,6 +55,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.screenshot = args[++i];
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
         } else if (a == "--mode" || a == "--platform" || a == "--device") {
             if (!value(v)) return std::nullopt;
             const bool ok = (a == "--mode" && (v == "device" || v == "editor")) ||

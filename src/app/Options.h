@@ -12,6 +12,9 @@ struct Options {
     bool headless = false;
     std::optional<std::int64_t> frames;  // --frames N: run N frames, print a summary, exit
     std::string dataDir;                 // --data-dir DIR
+    std::string assetsDir;               // --assets DIR: configuration and scene values from there
+    std::string script;                  // --script FILE: driver commands run before the window's frames
+    bool windowed = false;               // set by main(): the run has a window
     std::string mode = "device";         // --mode device|editor
     std::string platform = "android";    // --platform android|ios
     std::optional<std::int64_t> seed;    // --seed N

@@ -1,8 +1,11 @@
 #include "app/WindowJob.h"
 
+#include <fstream>
 #include <iostream>
 
 #include "app/GameScene.h"
+#include "app/HeadlessDriver.h"
+#include "app/Startup.h"
 #include "board/GamePlaySprite.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/RunSettings.h"
@@ -17,11 +20,7 @@ constexpr std::int64_t SCREENSHOT_FRAMES = 30;  // enough for the first layout a
 }  // namespace
 
 int RunWindow(const Options& options) {
-    Engine::Application::SetMode(options.mode == "editor" ? Engine::RunMode::Editor : Engine::RunMode::Player);
-    Engine::Application::SetPlatform(options.platform == "ios" ? Engine::RuntimePlatform::IPhonePlayer
-                                                               : Engine::RuntimePlatform::Android);
     Engine::Application::SetTargetFrameRate(FRAME_RATE);
-    Engine::Random::InitState(static_cast<std::int32_t>(options.seed.value_or(0)));
 
     Desktop::WindowSettings settings;
     settings.device = Desktop::FindDevicePreset(options.device).value_or(Desktop::PhonePreset());
@@ -33,10 +32,35 @@ int RunWindow(const Options& options) {
         return 1;
     }
 
-    auto& world = Engine::World::Instance();
-    SceneHandles scene;
-    world.LoadScene([&] { scene = BuildGameScene(); });
-    if (scene.gamePlay) scene.gamePlay->SetLevelData(StartingLevel());
+    Options windowed = options;
+    windowed.windowed = true;
+    auto start = StartGame(windowed, std::cerr);
+    if (!start) return 1;
+    Engine::Ref<BoardSandbox> sandbox(start->sandbox);
+    window->SetKeyHandler([sandbox](int key) {
+        if (BoardSandbox* s = sandbox.Get(); s && key > 0 && key < 128) s->Key(std::string(1, static_cast<char>(key)));
+    });
+
+    if (!options.script.empty()) {
+        // Set up a scene state to look at (taps, keys, levels) with the driver's commands; they
+        // run on the manual clock before the window takes over with the system clock.
+        std::ifstream script(options.script);
+        if (!script) {
+            std::cerr << "huestack: cannot read the script " << options.script << "\n";
+            return 1;
+        }
+        HeadlessDriver driver(start->scene);
+        driver.onKey = [sandbox](const std::string& key) {
+            BoardSandbox* s = sandbox.Get();
+            return s && s->Key(key);
+        };
+        std::string line;
+        while (std::getline(script, line)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            auto answer = driver.Handle(line);
+            if (!answer.value("ok", false)) std::cerr << "huestack: script: " << answer.dump() << "\n";
+        }
+    }
 
     Desktop::RunOptions run;
     run.frames = options.frames;

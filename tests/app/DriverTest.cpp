@@ -1,6 +1,13 @@
 // End-to-end: the huestack binary driven headless through its JSON-lines protocol.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "DriverProcess.h"
 
 using testsupport::RunDriver;
@@ -27,7 +34,7 @@ TEST(Driver, FramesSummaryShowsEveryControllerServed) {
             EXPECT_EQ(c["steps"], 1) << iface;
         }
     }
-    EXPECT_EQ(summary["board"]["numberTube"], 5);
+    EXPECT_EQ(summary["board"]["numberTube"], 9) << "the sandbox deals seven colours and two empty tubes";
 }
 
 TEST(Driver, PlaysAKnownLevelToTheWin) {
@@ -56,7 +63,7 @@ TEST(Driver, PlaysAKnownLevelToTheWin) {
 
 TEST(Driver, BadLinesAndRefusedLevelsLeaveTheGameRunning) {
     auto run = RunDriver({
-        "not json", R"([1,2])", R"({"cmd":"fly"})", R"({"cmd":"frames","n":-1})",
+        R"({"cmd":"board"})", "not json", R"([1,2])", R"({"cmd":"fly"})", R"({"cmd":"frames","n":-1})",
         R"({"cmd":"tap_tube","index":99})",
         R"({"cmd":"load_level","level":{"numberTube":15}})",
         R"({"cmd":"load_level","level":{"numberTube":2,"tubeData":[{"balls":[0,0,0,0,0]}]}})",
@@ -64,14 +71,75 @@ TEST(Driver, BadLinesAndRefusedLevelsLeaveTheGameRunning) {
         R"({"cmd":"board"})",
     });
     ASSERT_EQ(run.exitCode, 0);
-    ASSERT_EQ(run.answers.size(), 9u);
-    for (std::size_t i = 0; i < 8; ++i) {
+    ASSERT_EQ(run.answers.size(), 10u);
+    for (std::size_t i = 1; i < 9; ++i) {
         EXPECT_FALSE(run.answers[i]["ok"].get<bool>()) << i;
         EXPECT_FALSE(run.answers[i]["error"].get<std::string>().empty()) << i;
     }
-    EXPECT_NE(run.answers[5]["error"].get<std::string>().find("14 regular tubes"), std::string::npos);
-    // The starting level is still in place.
-    EXPECT_TRUE(run.answers[8]["ok"].get<bool>());
-    EXPECT_EQ(run.answers[8]["numberTube"], 5);
-    EXPECT_EQ(Tubes(run.answers[8])[0], json::array({0, 1, 2, 0}));
+    EXPECT_NE(run.answers[6]["error"].get<std::string>().find("14 regular tubes"), std::string::npos);
+    // The level the game started with is still in place.
+    EXPECT_TRUE(run.answers[9]["ok"].get<bool>());
+    EXPECT_EQ(run.answers[9]["numberTube"], run.answers[0]["numberTube"]);
+    EXPECT_EQ(Tubes(run.answers[9]), Tubes(run.answers[0]));
+}
+
+TEST(Driver, TheSameSeedDealsTheSameLevels) {
+    const std::vector<std::string> script = {R"({"cmd":"board"})", R"({"cmd":"key","key":"N"})", R"({"cmd":"board"})"};
+    auto a = RunDriver(script, {"--seed", "42"});
+    auto b = RunDriver(script, {"--seed", "42"});
+    auto c = RunDriver(script, {"--seed", "43"});
+    ASSERT_EQ(a.answers.size(), 3u);
+    ASSERT_EQ(c.answers.size(), 3u);
+    EXPECT_EQ(Tubes(a.answers[0]), Tubes(b.answers[0]));
+    EXPECT_EQ(Tubes(a.answers[2]), Tubes(b.answers[2]));
+    EXPECT_NE(Tubes(a.answers[0]), Tubes(a.answers[2])) << "N deals a new level";
+    EXPECT_NE(Tubes(a.answers[0]), Tubes(c.answers[0])) << "another seed, another deal";
+}
+
+TEST(Driver, DeveloperKeysAndRecordsChangeTheSwitches) {
+    auto run = RunDriver({
+        R"({"cmd":"key","key":"H"})",
+        R"({"cmd":"record","type":"Game"})",
+        R"({"cmd":"set","type":"Game","fields":{"isHaveBounceBall":true,"constNumberTypeBall":3}})",
+        R"({"cmd":"set","type":"Game","fields":{"isHaveBounceBall":"yes"}})",
+        R"({"cmd":"record","type":"Game"})",
+        R"({"cmd":"record","type":"Nothing"})",
+        R"({"cmd":"key","key":"Q"})",
+        R"({"cmd":"tap","path":"GamePlay/Board/Tube0"})",
+        R"({"cmd":"board"})",
+    });
+    ASSERT_EQ(run.answers.size(), 9u);
+    EXPECT_TRUE(run.answers[0]["taken"].get<bool>());
+    EXPECT_TRUE(run.answers[1]["record"]["isHaveHighlightValidMove"].get<bool>());
+    EXPECT_TRUE(run.answers[2]["ok"].get<bool>());
+    EXPECT_FALSE(run.answers[3]["ok"].get<bool>());
+    EXPECT_NE(run.answers[3]["error"].get<std::string>().find("isHaveBounceBall"), std::string::npos);
+    EXPECT_TRUE(run.answers[4]["record"]["isHaveBounceBall"].get<bool>()) << "a refused set changes nothing";
+    EXPECT_EQ(run.answers[4]["record"]["constNumberTypeBall"], 3);
+    EXPECT_FALSE(run.answers[5]["ok"].get<bool>());
+    EXPECT_FALSE(run.answers[6]["taken"].get<bool>());
+    EXPECT_TRUE(run.answers[7]["taken"].get<bool>()) << "a tap by path reaches the tube's tap target";
+    EXPECT_EQ(run.answers[8]["lifted"], 0);
+}
+
+TEST(Driver, ABrokenConfigurationStopsTheProgramNamingFileFieldAndRule) {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::temp_directory_path() / ("huestack-assets-" + std::to_string(::getpid()));
+    fs::remove_all(assets);
+    fs::copy(fs::path(HUESTACK_SOURCE_ASSETS) , assets, fs::copy_options::recursive);
+    {
+        std::ofstream(assets / "scene" / "board.json") << R"({"maxTubePosX":-1})";
+    }
+    const std::string command = std::string("'") + HUESTACK_BINARY + "' --headless --frames 1 --assets '" + assets.string() +
+                                "' --data-dir '" + (assets / "data").string() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = ::pclose(pipe);
+    fs::remove_all(assets);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(output.find("board.json"), std::string::npos) << output;
+    EXPECT_NE(output.find("maxTubePosX"), std::string::npos) << output;
 }

@@ -1,0 +1,28 @@
+#pragma once
+// What every run does before its first frame: the run settings, the random seeds, the data
+// folder's preference store, the configuration and scene values (a bad file stops the program
+// with every error printed), and the game scene.
+
+#include <iosfwd>
+#include <optional>
+
+#include "app/BoardSandbox.h"
+#include "app/GameScene.h"
+#include "app/Options.h"
+#include "game/config/GameConfig.h"
+
+namespace app {
+
+struct GameStart {
+    SceneHandles scene;
+    BoardSandbox* sandbox = nullptr;
+    GameConfig config;
+};
+
+// Nothing when the configuration is broken (the errors went to `errors`).
+std::optional<GameStart> StartGame(const Options& options, std::ostream& errors);
+
+// The seed of a run: --seed, else 0 headless (repeatable) and the clock in the window.
+std::int64_t RunSeed(const Options& options, bool windowed);
+
+}  // namespace app

@@ -1,0 +1,429 @@
+#include "platform/sdk/AdMediationSdk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <iterator>
+
+#include "platform/dispatch/MainThreadDispatcher.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/ProcessState.h"
+#include "platform/scene/RunSettings.h"
+#include "platform/scene/Time.h"
+
+namespace Platform::Sdk {
+
+namespace {
+
+const bool s_Registered = Engine::RegisterProcessReset([] { AdMediationSdk::Instance().Reset(); });
+
+const std::string OWNER = "Ad mediation SDK: ";
+
+constexpr float TABLET_MIN_DP = 600.0f;
+constexpr float BASE_DPI = 160.0f;
+
+// A handler that throws is logged; the other callbacks of the Tick still go out.
+void Deliver(std::function<void()> deliver) {
+    MainThreadDispatcher::Instance().Post([deliver = std::move(deliver)] {
+        try {
+            deliver();
+        } catch (const std::exception& e) {
+            Engine::Log::Exception(OWNER + "a callback threw: " + e.what());
+        } catch (...) {
+            Engine::Log::Exception(OWNER + "a callback threw");
+        }
+    });
+}
+
+const char* KindName(AdFormat format) {
+    return format == AdFormat::Rewarded ? "rewarded ad" : "interstitial";
+}
+
+}  // namespace
+
+AdMediationSdk& AdMediationSdk::Instance() {
+    static AdMediationSdk sdk;
+    return sdk;
+}
+
+AdMediationSdk::AdMediationSdk(const AdNetworkSettings& settings, std::uint32_t seed) {
+    Configure(settings, seed);
+}
+
+bool AdMediationSdk::Configure(const AdNetworkSettings& settings, std::uint32_t seed) {
+    const auto errors = CheckAdNetworkSettings(settings, "ad network settings");
+    for (const auto& error : errors) Engine::Log::Error(OWNER + error.Text());
+    if (!errors.empty()) return false;
+    m_Network = LocalAdNetwork(settings, seed);
+    return true;
+}
+
+// ---- delivery
+
+void AdMediationSdk::Queue(double delay, std::function<void()> deliver, std::uint64_t showId) {
+    m_Queue.push_back({m_Now + std::max(0.0, delay), ++m_LastOrder, showId, std::move(deliver)});
+}
+
+void AdMediationSdk::Tick(double realSeconds) {
+    if (!(realSeconds > 0.0) || !std::isfinite(realSeconds)) realSeconds = 0.0;
+    m_Now += realSeconds;
+
+    if (m_Screen) {
+        m_Screen->seconds += realSeconds;
+        if (m_Screen->format == AdFormat::Rewarded &&
+            m_Screen->seconds >= m_Network.Settings().rewardWatchSeconds) {
+            EndShow(true);
+        }
+    }
+
+    // Only what is due now goes out; what the deliveries cause waits for the next Tick.
+    std::vector<Pending> due;
+    auto split = std::stable_partition(m_Queue.begin(), m_Queue.end(),
+                                       [&](const Pending& p) { return p.due > m_Now; });
+    std::move(split, m_Queue.end(), std::back_inserter(due));
+    m_Queue.erase(split, m_Queue.end());
+    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    const auto generation = m_Generation;
+    for (auto& pending : due) {
+        // A handler that reset the SDK ends the batch: nothing of the old run may reach the new one.
+        if (m_Generation != generation) break;
+        Deliver(std::move(pending.deliver));
+    }
+}
+
+void AdMediationSdk::Update() {
+    const auto frame = Engine::Time::FrameCount();
+    if (frame == m_LastUpdateFrame) return;
+    m_LastUpdateFrame = frame;
+    // Real time, not the frame step: the step is capped for long frames, ad timers are not.
+    const double now = Engine::Time::RealtimeSinceStartup();
+    const double step = m_LastUpdateRealtime ? now - *m_LastUpdateRealtime : 0.0;
+    m_LastUpdateRealtime = now;
+    Tick(step);
+}
+
+// ---- SDK
+
+void AdMediationSdk::SetSdkKey(std::string sdkKey) {
+    if (m_Initialized && sdkKey != m_SdkKey) {
+        Engine::Log::Warning(OWNER + "SetSdkKey after initialisation with another key, ignored");
+        return;
+    }
+    m_SdkKey = std::move(sdkKey);
+}
+
+void AdMediationSdk::InitializeSdk() {
+    if (m_SdkKey.empty()) {
+        Engine::Log::Error(OWNER + "InitializeSdk without an SDK key, the SDK is not started");
+        return;
+    }
+    if (m_InitPending) return;  // the pending answer serves this request too
+    m_InitPending = true;
+    Queue(0.0, [this] {
+        m_InitPending = false;
+        if (!m_Initialized) Engine::Log::Message(OWNER + "initialised with " + LocalAdNetwork::NETWORK_NAME);
+        m_Initialized = true;
+        SdkConfiguration configuration;
+        configuration.consentDialogState =
+            static_cast<ConsentDialogState>(m_Network.Settings().consentDialogState);
+        m_OnSdkInitialized.Invoke(configuration);
+    });
+}
+
+void AdMediationSdk::SetHasUserConsent(bool hasConsent) {
+    m_HasUserConsent = hasConsent;
+    m_UserConsentSet = true;
+}
+
+bool AdMediationSdk::IsTablet() const {
+    const float dpi = Engine::Screen::Dpi() > 0.0f ? Engine::Screen::Dpi() : BASE_DPI;
+    const auto shorter = static_cast<float>(std::min(Engine::Screen::Width(), Engine::Screen::Height()));
+    return shorter / (dpi / BASE_DPI) >= TABLET_MIN_DP;
+}
+
+void AdMediationSdk::ShowMediationDebugger() {
+    ++m_DebuggerRequests;
+    Engine::Log::Message(OWNER + "mediation debugger requested; the local network has no debugger to show");
+}
+
+// ---- banners
+
+AdMediationSdk::Banner* AdMediationSdk::FindBanner(const std::string& adUnitId) {
+    for (auto& banner : m_Banners)
+        if (banner.view.adUnitId == adUnitId) return &banner;
+    return nullptr;
+}
+
+const AdMediationSdk::Banner* AdMediationSdk::FindBanner(const std::string& adUnitId) const {
+    for (const auto& banner : m_Banners)
+        if (banner.view.adUnitId == adUnitId) return &banner;
+    return nullptr;
+}
+
+void AdMediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition position) {
+    if (!m_Initialized) {
+        Engine::Log::Error(OWNER + "CreateBanner before the SDK is initialised, ignored");
+        return;
+    }
+    if (adUnitId.empty()) {
+        Engine::Log::Error(OWNER + "CreateBanner without an ad unit id, ignored");
+        return;
+    }
+    if (auto* banner = FindBanner(adUnitId)) {
+        banner->view.position = position;
+        return;
+    }
+    Banner banner;
+    banner.view.adUnitId = adUnitId;
+    banner.view.position = position;
+    m_Banners.push_back(std::move(banner));
+    LoadBanner(adUnitId, m_Network.Settings().loadLatencySeconds);
+}
+
+void AdMediationSdk::LoadBanner(const std::string& adUnitId, double delay) {
+    const bool filled = m_Network.DrawFill();
+    const AdInfo ad = filled ? m_Network.MakeAd(adUnitId, AdFormat::Banner) : AdInfo{};
+    Queue(delay, [this, adUnitId, filled, ad] {
+        auto* banner = FindBanner(adUnitId);
+        if (banner == nullptr) return;
+        if (!filled) {
+            m_BannerEvents.OnAdLoadFailed.Invoke(adUnitId, AdError{AdErrorCode::NO_FILL, "No Fill"});
+            LoadBanner(adUnitId, std::max(BANNER_RETRY_SECONDS, m_Network.Settings().loadLatencySeconds));
+            return;
+        }
+        banner->view.loaded = true;
+        banner->ad = ad;
+        banner->revenuePaid = banner->view.shown;
+        const bool paid = banner->revenuePaid;  // a handler may create banners and move this one
+        m_BannerEvents.OnAdLoaded.Invoke(adUnitId, ad);
+        if (paid) m_BannerEvents.OnAdRevenuePaid.Invoke(adUnitId, ad);
+    });
+}
+
+void AdMediationSdk::ShowBanner(const std::string& adUnitId) {
+    auto* banner = FindBanner(adUnitId);
+    if (banner == nullptr) {
+        Engine::Log::Error(OWNER + "ShowBanner for a banner that was not created: " + adUnitId);
+        return;
+    }
+    banner->view.shown = true;
+    if (banner->view.loaded && !banner->revenuePaid) {
+        banner->revenuePaid = true;
+        Queue(0.0,
+              [this, adUnitId, ad = banner->ad] { m_BannerEvents.OnAdRevenuePaid.Invoke(adUnitId, ad); });
+    }
+}
+
+void AdMediationSdk::HideBanner(const std::string& adUnitId) {
+    auto* banner = FindBanner(adUnitId);
+    if (banner == nullptr) {
+        Engine::Log::Error(OWNER + "HideBanner for a banner that was not created: " + adUnitId);
+        return;
+    }
+    banner->view.shown = false;
+}
+
+int AdMediationSdk::BannerHeightDp() const {
+    return IsTablet() ? m_Network.Settings().bannerHeightTabletDp : m_Network.Settings().bannerHeightPhoneDp;
+}
+
+std::vector<AdMediationSdk::BannerView> AdMediationSdk::Banners() const {
+    std::vector<BannerView> views;
+    for (const auto& banner : m_Banners) views.push_back(banner.view);
+    return views;
+}
+
+bool AdMediationSdk::ClickBanner(const std::string& adUnitId) {
+    const auto* banner = FindBanner(adUnitId);
+    if (banner == nullptr || !banner->view.shown || !banner->view.loaded) return false;
+    Queue(0.0, [this, adUnitId, ad = banner->ad] { m_BannerEvents.OnAdClicked.Invoke(adUnitId, ad); });
+    return true;
+}
+
+// ---- interstitial and rewarded ads
+
+std::map<std::string, AdMediationSdk::Unit>& AdMediationSdk::Units(AdFormat format) {
+    return format == AdFormat::Rewarded ? m_RewardedAds : m_Interstitials;
+}
+
+const std::map<std::string, AdMediationSdk::Unit>& AdMediationSdk::Units(AdFormat format) const {
+    return format == AdFormat::Rewarded ? m_RewardedAds : m_Interstitials;
+}
+
+FullscreenAdEvents& AdMediationSdk::Events(AdFormat format) {
+    if (format == AdFormat::Rewarded) return m_RewardedEvents;
+    return m_InterstitialEvents;
+}
+
+void AdMediationSdk::Load(AdFormat format, const std::string& adUnitId) {
+    const auto fail = [&](const std::string& why) {
+        Engine::Log::Error(OWNER + "load " + KindName(format) + ": " + why);
+        Queue(0.0, [this, format, adUnitId, why] {
+            Events(format).OnAdLoadFailed.Invoke(adUnitId, AdError{AdErrorCode::AD_LOAD_FAILED, why});
+        });
+    };
+    if (!m_Initialized) return fail("the SDK is not initialised");
+    if (adUnitId.empty()) return fail("no ad unit id");
+
+    auto& unit = Units(format)[adUnitId];
+    if (unit.state == UnitState::Loading) return;  // the load under way will answer
+    if (unit.state == UnitState::Ready) {
+        Queue(0.0, [this, format, adUnitId] {
+            const auto& units = Units(format);
+            const auto found = units.find(adUnitId);
+            if (found == units.end() || found->second.state != UnitState::Ready) return;
+            const AdInfo ad = found->second.ad;  // a handler may show the ad and empty the unit
+            Events(format).OnAdLoaded.Invoke(adUnitId, ad);
+        });
+        return;
+    }
+    unit.state = UnitState::Loading;
+    const bool filled = m_Network.DrawFill();
+    const AdInfo ad = filled ? m_Network.MakeAd(adUnitId, format) : AdInfo{};
+    Queue(m_Network.Settings().loadLatencySeconds, [this, format, adUnitId, filled, ad] {
+        auto& answered = Units(format)[adUnitId];
+        if (filled) {
+            answered = {UnitState::Ready, ad};
+            Events(format).OnAdLoaded.Invoke(adUnitId, ad);
+        } else {
+            answered = {};
+            Events(format).OnAdLoadFailed.Invoke(adUnitId, AdError{AdErrorCode::NO_FILL, "No Fill"});
+        }
+    });
+}
+
+bool AdMediationSdk::IsReady(AdFormat format, const std::string& adUnitId) const {
+    if (!m_Initialized) return false;
+    const auto& units = Units(format);
+    const auto found = units.find(adUnitId);
+    return found != units.end() && found->second.state == UnitState::Ready;
+}
+
+void AdMediationSdk::Show(AdFormat format, const std::string& adUnitId, const std::string& placement) {
+    const auto fail = [&](int code, const std::string& why) {
+        AdInfo ad;
+        ad.adUnitId = adUnitId;
+        ad.format = format;
+        ad.placement = placement;
+        Queue(0.0, [this, format, adUnitId, code, why, ad] {
+            Events(format).OnAdDisplayFailed.Invoke(adUnitId, AdError{code, why}, ad);
+        });
+    };
+    if (m_Screen) return fail(AdErrorCode::FULLSCREEN_AD_ALREADY_SHOWING, "another ad is on screen");
+    if (!IsReady(format, adUnitId)) return fail(AdErrorCode::FULLSCREEN_AD_NOT_READY, "no ad is ready");
+
+    auto& unit = Units(format)[adUnitId];
+    AdInfo ad = unit.ad;
+    ad.placement = placement;
+    unit = {};  // the ad is used up by being shown
+    m_Screen = OnScreen{format, ad, 0.0, ++m_LastShowId};
+    const auto showId = m_Screen->showId;
+    Queue(
+        0.0, [this, format, ad] { Events(format).OnAdDisplayed.Invoke(ad.adUnitId, ad); }, showId);
+    Queue(
+        0.0, [this, format, ad] { Events(format).OnAdRevenuePaid.Invoke(ad.adUnitId, ad); }, showId);
+}
+
+void AdMediationSdk::EndShow(bool rewarded) {
+    const OnScreen shown = *m_Screen;
+    m_Screen.reset();
+    if (rewarded) {
+        Queue(0.0, [this, ad = shown.ad] {
+            m_RewardedEvents.OnAdReceivedReward.Invoke(ad.adUnitId, AdReward{REWARD_LABEL, REWARD_AMOUNT},
+                                                       ad);
+        });
+    }
+    Queue(0.0, [this, format = shown.format, ad = shown.ad] {
+        Events(format).OnAdHidden.Invoke(ad.adUnitId, ad);
+    });
+}
+
+// ---- the ad on screen
+
+ScreenAd AdMediationSdk::AdOnScreen() const {
+    if (!m_Screen) return ScreenAd::None;
+    return m_Screen->format == AdFormat::Rewarded ? ScreenAd::Rewarded : ScreenAd::Interstitial;
+}
+
+std::optional<AdMediationSdk::ShownAd> AdMediationSdk::AdShown() const {
+    if (!m_Screen) return std::nullopt;
+    ShownAd shown;
+    shown.kind = AdOnScreen();
+    shown.ad = m_Screen->ad;
+    shown.secondsOnScreen = m_Screen->seconds;
+    shown.closeButtonShown = CloseButtonShown();
+    if (m_Screen->format == AdFormat::Rewarded)
+        shown.watchSecondsLeft = std::max(0.0, m_Network.Settings().rewardWatchSeconds - m_Screen->seconds);
+    return shown;
+}
+
+bool AdMediationSdk::CloseButtonShown() const {
+    if (!m_Screen) return false;
+    // Rewarded ads can always be left, at the price of the reward.
+    return m_Screen->format == AdFormat::Rewarded ||
+           m_Screen->seconds >= m_Network.Settings().interstitialCloseDelaySeconds;
+}
+
+bool AdMediationSdk::Watch() {
+    if (!m_Screen) return false;
+    EndShow(m_Screen->format == AdFormat::Rewarded);
+    return true;
+}
+
+bool AdMediationSdk::Close() {
+    if (!CloseButtonShown()) return false;
+    EndShow(false);
+    return true;
+}
+
+bool AdMediationSdk::FailDisplay() {
+    if (!m_Screen) return false;
+    const OnScreen shown = *m_Screen;
+    m_Screen.reset();
+    std::erase_if(m_Queue, [&](const Pending& p) { return p.showId == shown.showId; });
+    Queue(0.0, [this, format = shown.format, ad = shown.ad] {
+        Events(format).OnAdDisplayFailed.Invoke(
+            ad.adUnitId, AdError{AdErrorCode::DISPLAY_FAILED, "the ad could not be played"}, ad);
+    });
+    return true;
+}
+
+bool AdMediationSdk::Click() {
+    if (!m_Screen) return false;
+    Queue(
+        0.0,
+        [this, format = m_Screen->format, ad = m_Screen->ad] {
+            Events(format).OnAdClicked.Invoke(ad.adUnitId, ad);
+        },
+        m_Screen->showId);
+    return true;
+}
+
+void AdMediationSdk::Reset() {
+    m_Network = LocalAdNetwork();
+    m_Now = 0.0;
+    m_LastUpdateFrame = -1;
+    m_LastUpdateRealtime.reset();
+    m_Queue.clear();
+    m_LastOrder = 0;
+    ++m_Generation;  // tells a Tick under way that the SDK was reset
+    m_LastShowId = 0;
+    m_SdkKey.clear();
+    m_Initialized = false;
+    m_InitPending = false;
+    m_HasUserConsent = false;
+    m_UserConsentSet = false;
+    m_DebuggerRequests = 0;
+    m_OnSdkInitialized.Clear();
+    m_Banners.clear();
+    m_Interstitials.clear();
+    m_RewardedAds.clear();
+    m_Screen.reset();
+    m_BannerEvents.Clear();
+    m_InterstitialEvents.Clear();
+    m_RewardedEvents.Clear();
+}
+
+}  // namespace Platform::Sdk

@@ -1,0 +1,158 @@
+#include "platform/sdk/AdNetworkSettings.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <variant>
+
+namespace Platform::Sdk {
+
+namespace {
+
+using Json = nlohmann::json;
+using NumberMember = std::variant<double AdNetworkSettings::*, int AdNetworkSettings::*>;
+
+constexpr double NO_LIMIT = std::numeric_limits<double>::infinity();
+
+// The one description of the fields: reading and checking both walk it.
+struct Field {
+    const char* name;
+    NumberMember member;
+    double min;
+    bool minExclusive;
+    double max;
+    const char* rule;
+};
+
+const Field FIELDS[] = {
+    {"fillRate", &AdNetworkSettings::fillRate, 0.0, false, 1.0, "must be a number from 0 to 1"},
+    {"loadLatencySeconds", &AdNetworkSettings::loadLatencySeconds, 0.0, false, NO_LIMIT,
+     "must be a number of 0 or more"},
+    {"rewardWatchSeconds", &AdNetworkSettings::rewardWatchSeconds, 0.0, true, NO_LIMIT,
+     "must be a number above 0"},
+    {"interstitialCloseDelaySeconds", &AdNetworkSettings::interstitialCloseDelaySeconds, 0.0, false, NO_LIMIT,
+     "must be a number of 0 or more"},
+    {"bannerHeightPhoneDp", &AdNetworkSettings::bannerHeightPhoneDp, 1.0, false, 250.0,
+     "must be a whole number from 1 to 250"},
+    {"bannerHeightTabletDp", &AdNetworkSettings::bannerHeightTabletDp, 1.0, false, 250.0,
+     "must be a whole number from 1 to 250"},
+    {"consentDialogState", &AdNetworkSettings::consentDialogState, 0.0, false, 2.0,
+     "must be 0 (not known), 1 (consent applies) or 2 (it does not apply)"},
+    {"ecpm", &AdNetworkSettings::ecpm, 0.0, false, NO_LIMIT, "must be a number of 0 or more"},
+};
+
+bool IsWhole(const Field& field) {
+    return std::holds_alternative<int AdNetworkSettings::*>(field.member);
+}
+
+double Get(const AdNetworkSettings& settings, const Field& field) {
+    return std::visit([&](auto member) { return static_cast<double>(settings.*member); }, field.member);
+}
+
+std::string NumberText(double value) {
+    std::ostringstream text;
+    text.precision(17);
+    text << value;
+    return text.str();
+}
+
+bool InRange(const Field& field, double value) {
+    if (!std::isfinite(value)) return false;
+    if (field.minExclusive ? !(value > field.min) : !(value >= field.min)) return false;
+    if (!(value <= field.max)) return false;
+    return !IsWhole(field) || value == std::floor(value);
+}
+
+// The field's value into settings; false (with an error) when it is not a number of the right kind.
+bool ReadField(const Json& value, const Field& field, AdNetworkSettings& settings,
+               const std::string& fileName, std::vector<SettingsError>& errors) {
+    if (!value.is_number()) {
+        errors.push_back({fileName, field.name, std::string(field.rule) + ", got " + value.dump()});
+        return false;
+    }
+    const double number = value.get<double>();
+    if (IsWhole(field)) {
+        if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 1e9) {
+            errors.push_back({fileName, field.name, std::string(field.rule) + ", got " + value.dump()});
+            return false;
+        }
+        settings.*std::get<int AdNetworkSettings::*>(field.member) = static_cast<int>(number);
+    } else {
+        settings.*std::get<double AdNetworkSettings::*>(field.member) = number;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SettingsError::Text() const {
+    return file + ": " + (field.empty() ? "" : field + ": ") + rule;
+}
+
+std::vector<SettingsError> CheckAdNetworkSettings(const AdNetworkSettings& settings,
+                                                  const std::string& fileName) {
+    std::vector<SettingsError> errors;
+    for (const auto& field : FIELDS) {
+        const double value = Get(settings, field);
+        if (!InRange(field, value))
+            errors.push_back({fileName, field.name, std::string(field.rule) + ", got " + NumberText(value)});
+    }
+    return errors;
+}
+
+AdNetworkSettingsLoad ParseAdNetworkSettings(std::string_view text, const std::string& fileName) {
+    AdNetworkSettingsLoad result;
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        std::string message = e.what();
+        if (const auto cut = message.find("] "); cut != std::string::npos) message = message.substr(cut + 2);
+        result.errors.push_back({fileName, "", "is not JSON: " + message});
+        return result;
+    }
+    if (!json.is_object()) {
+        result.errors.push_back(
+            {fileName, "", "must hold one JSON object, got " + std::string(json.type_name())});
+        return result;
+    }
+
+    AdNetworkSettings settings;
+    for (const auto& field : FIELDS) {
+        const auto found = json.find(field.name);
+        if (found == json.end()) {
+            result.errors.push_back({fileName, field.name, std::string("is missing; it ") + field.rule});
+        } else if (ReadField(*found, field, settings, fileName, result.errors) &&
+                   !InRange(field, Get(settings, field))) {
+            result.errors.push_back(
+                {fileName, field.name, std::string(field.rule) + ", got " + found->dump()});
+        }
+    }
+    for (const auto& [key, value] : json.items()) {
+        bool known = false;
+        for (const auto& field : FIELDS) known = known || key == field.name;
+        if (!known) result.errors.push_back({fileName, key, "is not a setting of the ad network"});
+    }
+    if (result.errors.empty()) result.settings = settings;
+    return result;
+}
+
+AdNetworkSettingsLoad LoadAdNetworkSettingsFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        AdNetworkSettingsLoad result;
+        result.errors.push_back({file.string(), "", "cannot be read"});
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseAdNetworkSettings(text.str(), file.string());
+}
+
+AdNetworkSettingsLoad LoadAdNetworkSettings(const std::filesystem::path& assetsFolder) {
+    return LoadAdNetworkSettingsFile(assetsFolder / AdNetworkSettings::ASSET_PATH);
+}
+
+}  // namespace Platform::Sdk

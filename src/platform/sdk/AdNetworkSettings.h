@@ -1,0 +1,63 @@
+#pragma once
+// Settings of the local ad network behind the ad mediation stand-in, read from the asset
+// sdk/ad_network.json of the assets folder. Every field is required; the rules:
+//
+//   fillRate                        number, 0..1: the chance that a load is filled
+//   loadLatencySeconds              number, 0 or more: real seconds from a load to its answer
+//   rewardWatchSeconds              number, above 0: how long a rewarded ad plays before it rewards
+//   interstitialCloseDelaySeconds   number, 0 or more: when an interstitial's close button appears
+//   bannerHeightPhoneDp             whole number, 1..250: banner height on a phone (dp)
+//   bannerHeightTabletDp            whole number, 1..250: banner height on a tablet (dp)
+//   consentDialogState              0, 1 or 2: what the SDK says about consent where the player is
+//                                   (0 not known, 1 consent applies, 2 it does not apply)
+//   ecpm                            number, 0 or more: made-up revenue per thousand impressions (USD)
+//
+// A file that breaks a rule is refused with one error per broken rule, each naming the file,
+// the field and the rule; an unknown field is an error too, so a misspelt name is not ignored.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Sdk {
+
+struct AdNetworkSettings {
+    static constexpr const char* ASSET_PATH = "sdk/ad_network.json";  // inside the assets folder
+
+    double fillRate = 0.9;
+    double loadLatencySeconds = 1.0;
+    double rewardWatchSeconds = 5.0;
+    double interstitialCloseDelaySeconds = 2.0;
+    int bannerHeightPhoneDp = 50;
+    int bannerHeightTabletDp = 90;
+    int consentDialogState = 2;
+    double ecpm = 4.0;
+
+    bool operator==(const AdNetworkSettings&) const = default;
+};
+
+struct SettingsError {
+    std::string file;   // as given to the loader
+    std::string field;  // empty when the whole file is meant
+    std::string rule;   // what is wrong, with the value found
+
+    std::string Text() const;  // "<file>: <field>: <rule>", or "<file>: <rule>"
+};
+
+struct AdNetworkSettingsLoad {
+    std::optional<AdNetworkSettings> settings;  // present exactly when errors is empty
+    std::vector<SettingsError> errors;
+};
+
+// assetsFolder/sdk/ad_network.json.
+AdNetworkSettingsLoad LoadAdNetworkSettings(const std::filesystem::path& assetsFolder);
+AdNetworkSettingsLoad LoadAdNetworkSettingsFile(const std::filesystem::path& file);
+// The text of a settings file; fileName only labels the errors.
+AdNetworkSettingsLoad ParseAdNetworkSettings(std::string_view text, const std::string& fileName);
+// The rules above for settings made in code; fileName labels the errors.
+std::vector<SettingsError> CheckAdNetworkSettings(const AdNetworkSettings& settings,
+                                                  const std::string& fileName);
+
+}  // namespace Platform::Sdk

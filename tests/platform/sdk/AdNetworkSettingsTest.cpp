@@ -1,0 +1,121 @@
+#include <cstdlib>
+#include <string>
+
+#include "SdkTestSupport.h"
+#include "platform/sdk/AdMediationSdk.h"
+#include "platform/sdk/AdNetworkSettings.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Platform::Sdk::AdNetworkSettings;
+using Platform::Sdk::CheckAdNetworkSettings;
+using Platform::Sdk::LoadAdNetworkSettings;
+using Platform::Sdk::ParseAdNetworkSettings;
+
+class AdNetworkSettingsTest : public testsupport::EngineTest {};
+
+// A valid file with one member replaced (or removed, or added).
+std::string WithMember(const std::string& name, const std::optional<std::string>& value) {
+    nlohmann::ordered_json json = {
+        {"fillRate", 0.5},           {"loadLatencySeconds", 1.5},
+        {"rewardWatchSeconds", 4.0}, {"interstitialCloseDelaySeconds", 2.0},
+        {"bannerHeightPhoneDp", 50}, {"bannerHeightTabletDp", 90},
+        {"consentDialogState", 1},   {"ecpm", 3.0},
+    };
+    if (value) {
+        json[name] = nlohmann::ordered_json::parse(*value);
+    } else {
+        json.erase(name);
+    }
+    return json.dump();
+}
+
+TEST_F(AdNetworkSettingsTest, TheShippedAssetLoadsAndHoldsEveryRule) {
+    const char* source = std::getenv("HUESTACK_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "ctest sets HUESTACK_SOURCE_DIR";
+    const auto load = LoadAdNetworkSettings(std::filesystem::path(source) / "assets");
+    for (const auto& error : load.errors) ADD_FAILURE() << error.Text();
+    ASSERT_TRUE(load.settings.has_value());
+    EXPECT_TRUE(CheckAdNetworkSettings(*load.settings, "asset").empty());
+}
+
+TEST_F(AdNetworkSettingsTest, EveryFieldIsReadFromTheFile) {
+    const auto load = ParseAdNetworkSettings(WithMember("ecpm", "7.25"), "net.json");
+    ASSERT_TRUE(load.settings.has_value());
+    const AdNetworkSettings expected{0.5, 1.5, 4.0, 2.0, 50, 90, 1, 7.25};
+    EXPECT_EQ(*load.settings, expected);
+}
+
+TEST_F(AdNetworkSettingsTest, ABadValueIsRefusedNamingTheFileTheFieldAndTheRule) {
+    struct Case {
+        std::string field;
+        std::optional<std::string> value;  // absent: the member is left out
+        std::string rule;                  // part of the message
+    };
+    const Case cases[] = {
+        {"fillRate", "1.5", "must be a number from 0 to 1, got 1.5"},
+        {"fillRate", "-0.1", "must be a number from 0 to 1, got -0.1"},
+        {"fillRate", "\"0.5\"", "must be a number from 0 to 1, got \"0.5\""},
+        {"fillRate", "true", "must be a number from 0 to 1, got true"},
+        {"loadLatencySeconds", "-1", "must be a number of 0 or more, got -1"},
+        {"rewardWatchSeconds", "0", "must be a number above 0, got 0"},
+        {"interstitialCloseDelaySeconds", "-0.5", "must be a number of 0 or more, got -0.5"},
+        {"bannerHeightPhoneDp", "50.5", "must be a whole number from 1 to 250, got 50.5"},
+        {"bannerHeightTabletDp", "0", "must be a whole number from 1 to 250, got 0"},
+        {"consentDialogState", "3",
+         "must be 0 (not known), 1 (consent applies) or 2 (it does not apply), got 3"},
+        {"ecpm", "-2", "must be a number of 0 or more, got -2"},
+        {"rewardWatchSeconds", std::nullopt, "is missing; it must be a number above 0"},
+        {"fillrate", "0.5", "is not a setting of the ad network"},
+    };
+    for (const auto& c : cases) {
+        const auto load = ParseAdNetworkSettings(WithMember(c.field, c.value), "assets/sdk/ad_network.json");
+        EXPECT_FALSE(load.settings.has_value()) << c.field;
+        ASSERT_EQ(load.errors.size(), 1u) << c.field << " " << c.value.value_or("(left out)");
+        EXPECT_EQ(load.errors[0].field, c.field);
+        EXPECT_EQ(load.errors[0].Text(), "assets/sdk/ad_network.json: " + c.field + ": " + c.rule);
+    }
+}
+
+TEST_F(AdNetworkSettingsTest, AFileThatIsNotASettingsObjectIsRefusedAsAWhole) {
+    struct Case {
+        std::string text;
+        std::string rule;
+    };
+    const Case cases[] = {
+        {"{\"fillRate\": 0.5,", "is not JSON: "},
+        {"[0.5, 1]", "must hold one JSON object, got array"},
+        {"", "is not JSON: "},
+    };
+    for (const auto& c : cases) {
+        const auto load = ParseAdNetworkSettings(c.text, "net.json");
+        EXPECT_FALSE(load.settings.has_value());
+        ASSERT_EQ(load.errors.size(), 1u) << c.text;
+        EXPECT_TRUE(load.errors[0].field.empty());
+        EXPECT_EQ(load.errors[0].Text().rfind("net.json: " + c.rule, 0), 0u) << load.errors[0].Text();
+    }
+
+    sdktest::TempFolder empty;
+    const auto missing = LoadAdNetworkSettings(empty.Path());
+    ASSERT_EQ(missing.errors.size(), 1u);
+    EXPECT_EQ(missing.errors[0].Text(),
+              (empty.Path() / "sdk" / "ad_network.json").string() + ": cannot be read");
+}
+
+TEST_F(AdNetworkSettingsTest, TheSdkRefusesSettingsMadeInCodeThatBreakARule) {
+    Platform::Sdk::AdMediationSdk sdk;
+    AdNetworkSettings good;
+    good.fillRate = 0.25;
+    ASSERT_TRUE(sdk.Configure(good, 7));
+    AdNetworkSettings bad = good;
+    bad.fillRate = 2.0;
+    bad.bannerHeightTabletDp = 0;
+    EXPECT_FALSE(sdk.Configure(bad, 7));
+    EXPECT_EQ(sdk.Network().Settings(), good) << "the network in use is kept";
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Error, "fillRate: must be a number from 0 to 1, got 2"));
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Error,
+                       "bannerHeightTabletDp: must be a whole number from 1 to 250, got 0"));
+}
+
+}  // namespace

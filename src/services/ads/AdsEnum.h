@@ -1,0 +1,18 @@
+#pragma once
+// Advertisement kinds. Values 0 and 1 are both banners for every service: services recognise a
+// banner as a value below INTERSTITIAL.
+
+#include <cstdint>
+
+namespace ZEQ {
+
+enum class AdsEnum : std::int32_t {
+    BANNER_TOP = 0,
+    BANNER_BOTTOM = 1,  // the one the game uses
+    INTERSTITIAL = 2,   // full screen, can be closed
+    REWARD = 3,         // full screen, grants a reward when watched to the end
+};
+
+constexpr bool IsBanner(AdsEnum kind) { return static_cast<std::int32_t>(kind) < static_cast<std::int32_t>(AdsEnum::INTERSTITIAL); }
+
+}  // namespace ZEQ

@@ -1,0 +1,91 @@
+#include "services/data/DataController.h"
+
+#include "framework/Controllers.h"
+#include "framework/Pool.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "services/hub/ServicesController.h"
+
+namespace {
+
+// The hub, bound; null (logged) when the scene has none.
+ZEQ::ServicesController* BoundHub() {
+    auto* hub = ZEQ::ServicesController::Find();
+    if (!hub) {
+        Engine::Log::Error("DataController: the scene has no ServicesController; the player record is not loaded or saved");
+        return nullptr;
+    }
+    hub->Init();
+    return hub;
+}
+
+}  // namespace
+
+std::shared_ptr<PlayerSecret> DataController::PlayerSecret() {
+    if (!m_PlayerSecret) m_PlayerSecret = ZEQ::Pool::Get<::PlayerSecret>();
+    return m_PlayerSecret;
+}
+
+void DataController::LocateController() {
+    Controllers::Add<DataController>(this);
+    if (baseGameConfig) {
+        ZEQ::Pool::Set(baseGameConfig);
+    } else {
+        Engine::Log::Error("DataController: baseGameConfig is not set in the scene; the pool keeps its own");
+    }
+    if (gameResources) {
+        ZEQ::Pool::Set(gameResources);
+    } else {
+        Engine::Log::Error("DataController: gameResources is not set in the scene; the pool keeps its own");
+    }
+}
+
+bool DataController::IsActive() const { return gameObject()->ActiveSelf(); }
+
+void DataController::OnEventRaise(const std::string& /*gameEvent*/, ZEQ::EventParam /*param*/) {}
+
+void DataController::BehaviourAwake() { InitData(); }
+
+void DataController::InitData() {
+    auto* hub = BoundHub();
+    if (!hub) return;
+    m_DataService = hub->DataSecure();
+    LoadData();
+    m_Game = ZEQ::Pool::Get<ZEQ::Game>();
+}
+
+void DataController::LoadData() {
+    auto* hub = BoundHub();
+    if (!hub) return;
+    // A new record has undoCount -1, which InitPlayerSecretData turns into the starting undos.
+    auto record = std::make_shared<::PlayerSecret>(hub->DataSecure()->GetObject(PLAYER_DATA_KEY, ::PlayerSecret{}));
+    m_PlayerSecret = record;
+    ZEQ::Pool::Set(record);
+    InitPlayerSecretData();
+}
+
+void DataController::InitPlayerSecretData() {
+    auto record = PlayerSecret();
+    if (record->undoCount >= 0) return;
+    // The scene's own configuration first: the game controller may load before this controller
+    // is located, when the pool does not hold the configuration yet.
+    const auto config = baseGameConfig ? baseGameConfig : ZEQ::Pool::Get<BaseGameConfig>();
+    record->undoCount = config->numberUndoStart;
+}
+
+void DataController::SaveData() {
+    if (auto record = PlayerSecret()) {
+        auto* hub = BoundHub();
+        if (!hub) return;
+        hub->DataSecure()->SetObject(PLAYER_DATA_KEY, *record);
+    }
+    if (m_DataService) m_DataService->Save();
+}
+
+void DataController::OnApplicationPause(bool paused) {
+    if (paused && m_DataService) SaveData();
+}
+
+void DataController::OnApplicationQuit() {
+    if (m_DataService) SaveData();
+}

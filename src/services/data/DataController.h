@@ -1,0 +1,61 @@
+#pragma once
+// Owns the player's progress record. It is loaded from the secure store under "PlayerData"
+// (a first run, or a damaged entry, gives a new record with the starting undos), made the
+// pool's shared instance so every reader sees the same record, and written back when the app
+// goes to the background or quits; nothing else saves it. When the dispatcher locates it, it
+// publishes the game configuration and the ball pictures to the pool.
+//
+// It must sit as a child or grandchild of the dispatcher's node (or of the static container's
+// node) to be located and woken; the pause and quit notifications come from the engine itself.
+// Every call of InitData reads the stored record afresh and replaces the pooled one.
+
+#include <memory>
+#include <string>
+
+#include "framework/BaseBehaviour.h"
+#include "framework/EventInterfaces.h"
+#include "framework/storage/IDataService.h"
+#include "game/records/BaseGameConfig.h"
+#include "game/records/Game.h"
+#include "game/records/GameResources.h"
+#include "game/records/PlayerSecret.h"
+
+class DataController : public BaseBehaviour,
+                       public ZEQ::IController,
+                       public ZEQ::IEventListener,
+                       public ZEQ::IEventStart,
+                       public ZEQ::IEventAwake {
+public:
+    static constexpr const char* PLAYER_DATA_KEY = "PlayerData";
+
+    // Scene values
+    std::shared_ptr<BaseGameConfig> baseGameConfig;
+    std::shared_ptr<GameResources> gameResources;
+
+    // The loaded record; before a load, the pool's record, which is then kept.
+    std::shared_ptr<::PlayerSecret> PlayerSecret();
+    std::shared_ptr<ZEQ::Game> GameRecord() const { return m_Game; }
+    std::shared_ptr<ZEQ::IDataService> DataService() const { return m_DataService; }
+
+    void LocateController() override;
+    bool IsActive() const override;
+    void OnEventRaise(const std::string& gameEvent, ZEQ::EventParam param) override;
+    void BehaviourAwake() override;
+    void BehaviourStart() override {}
+    void CheckTimeServer() {}
+    void ValidateData() {}
+
+    void InitData();
+    void LoadData();
+    void InitPlayerSecretData();
+    void SaveData();
+
+protected:
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    std::shared_ptr<::PlayerSecret> m_PlayerSecret;
+    std::shared_ptr<ZEQ::IDataService> m_DataService;  // the hub's secure store once InitData ran
+    std::shared_ptr<ZEQ::Game> m_Game;
+};

@@ -1,0 +1,95 @@
+#include "services/hub/ServiceFactory.h"
+
+#include "framework/storage/PlayerPrefsModule.h"
+#include "framework/storage/SecurePlayerPrefsModule.h"
+#include "platform/scene/RunSettings.h"
+#include "services/abtest/AnalyticABTestMock.h"
+#include "services/ads/AdsMock.h"
+#include "services/analytics/AnalyticEventMock.h"
+#include "services/consent/UserLocationMock.h"
+#include "services/hub/ServicesConfig.h"
+#include "services/placeholders/LeaderBoardMock.h"
+#include "services/placeholders/LoginMock.h"
+#include "services/placeholders/ScoreModule.h"
+#include "services/placeholders/SetUpSdkMock.h"
+#include "services/time/TimeModule.h"
+#include "services/time/TimeServerMock.h"
+
+namespace ZEQ {
+
+std::shared_ptr<IJsonService> ServiceFactory::MakeJsonService() { return std::make_shared<JsonDotNetModule>(); }
+
+std::shared_ptr<ITimeService> ServiceFactory::MakeTimeService() { return std::make_shared<TimeModule>(); }
+
+std::shared_ptr<IDataService> ServiceFactory::MakePlainStore(std::shared_ptr<IJsonService> json) {
+    return std::make_shared<PlayerPrefsModule>(std::move(json));
+}
+
+std::shared_ptr<IDataService> ServiceFactory::MakeSecureStore(std::shared_ptr<IJsonService> json, bool inEditor) {
+    if (inEditor) return std::make_shared<SecurePlayerPrefsUtilModule>(std::move(json));
+    return std::make_shared<SecurePlayerPrefsModule>(std::move(json));
+}
+
+std::shared_ptr<IUserLocation> ServiceFactory::MakeLocationService(Engine::Component& /*host*/,
+                                                                   std::shared_ptr<IJsonService> /*json*/) {
+    return std::make_shared<UserLocationMock>();
+}
+
+std::shared_ptr<ITimeServer> ServiceFactory::MakeTimeServerService(Engine::Component& /*host*/,
+                                                                   std::shared_ptr<IJsonService> /*json*/) {
+    return std::make_shared<TimeServerMock>();
+}
+
+std::shared_ptr<EventCountModule> ServiceFactory::MakeEventCount(std::shared_ptr<IDataService> plain) {
+    return std::make_shared<EventCountModule>(std::move(plain));
+}
+
+std::shared_ptr<RetentionModule> ServiceFactory::MakeRetention(std::shared_ptr<IDataService> plain,
+                                                               std::shared_ptr<ITimeServer> timeServer) {
+    return std::make_shared<RetentionModule>(std::move(plain), std::move(timeServer), 1, 1);
+}
+
+std::shared_ptr<ISetUpSdkService> ServiceFactory::MakeSdkPlaceholder() { return std::make_shared<SetUpSdkMock>(); }
+
+std::shared_ptr<ISetUpSdkService> ServiceFactory::MakeSocialSdkSetUp() { return std::make_shared<SetUpSdkMock>(); }
+
+std::shared_ptr<IAdsService> ServiceFactory::MakeAdsPlaceholder() { return std::make_shared<AdsMock>(false); }
+
+std::shared_ptr<ILoginService> ServiceFactory::MakeLoginService() { return std::make_shared<LoginMock>(); }
+
+std::shared_ptr<ILeaderBoardService> ServiceFactory::MakeLeaderBoardService() {
+    return std::make_shared<LeaderBoardMock>();
+}
+
+std::shared_ptr<IScoreService> ServiceFactory::MakeScoreService(std::shared_ptr<IDataService> secure,
+                                                                std::shared_ptr<ILeaderBoardService> leaderBoard) {
+    return std::make_shared<ScoreModule>(std::move(secure), std::move(leaderBoard));
+}
+
+std::shared_ptr<IAnalyticABTestService> ServiceFactory::MakeABTestService(std::shared_ptr<IDataService> plain) {
+    return std::make_shared<AnalyticABTestMock>(std::move(plain));
+}
+
+std::shared_ptr<IAnalyticEvent> ServiceFactory::MakeAnalyticsMock() { return std::make_shared<AnalyticEventMock>(); }
+
+PlayerAnalytics ServiceFactory::MakePlayerAnalytics(const std::string& /*kochavaAndroidID*/,
+                                                    const std::string& /*kochavaIosID*/) {
+    return PlayerAnalytics{{std::make_shared<AnalyticEventMock>()}, nullptr};
+}
+
+std::shared_ptr<IAdsService> ServiceFactory::MakeEditorAdsService(bool isEditorAdsLoaded) {
+    return std::make_shared<AdsMock>(isEditorAdsLoaded);
+}
+
+std::shared_ptr<IAdsService> ServiceFactory::MakeMediationAdsService(const ServicesConfig& config) {
+    return std::make_shared<AdsMock>(config.IsEditorAdsLoaded);
+}
+
+void ServiceFactory::InitMediationAds(IAdsService& /*module*/, AdsConfig& adsConfig, bool /*isAcceptConsent*/,
+                                      bool /*isAutoReload*/, std::function<void(bool)> afterInitCallback) {
+    const std::string& key = adsConfig.ForPlatform(Engine::Application::Platform()).appID;
+    if (key.find_first_not_of(" \t\r\n\f\v") == std::string::npos) return;
+    if (afterInitCallback) afterInitCallback(true);
+}
+
+}  // namespace ZEQ

@@ -1,0 +1,171 @@
+// The services configuration file: the shipped one loads, a broken one stops the load with an
+// error naming the file, the field and the rule, and secrets never reach the log.
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "HubFixture.h"
+#include "services/hub/ServicesConfigLoader.h"
+
+namespace hubtest {
+namespace {
+
+using Records::Json;
+using ZEQ::ServicesConfigLoader;
+
+std::filesystem::path ShippedAssets() { return HUESTACK_SOURCE_ASSETS_DIR; }
+
+Json ShippedJson() {
+    std::ifstream in(ServicesConfigLoader::FilePath(ShippedAssets()));
+    return Json::parse(in);
+}
+
+std::string AllErrors(const ZEQ::ServicesConfigLoad& load) {
+    std::string out;
+    for (const auto& e : load.errors) out += "\n  " + e.Text();
+    return out;
+}
+
+class ServicesConfigTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "huestack-services-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Assets = pattern;
+        std::filesystem::create_directories(m_Assets / ServicesConfigLoader::CONFIG_FOLDER);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Assets, ec);
+        EngineTest::TearDown();
+    }
+    std::filesystem::path File() const { return ServicesConfigLoader::FilePath(m_Assets); }
+    void Write(const std::string& text) const { std::ofstream(File(), std::ios::binary | std::ios::trunc) << text; }
+
+    std::filesystem::path m_Assets;
+};
+
+TEST_F(ServicesConfigTest, TheShippedFileLoadsAndPassesEveryRule) {
+    const auto load = ServicesConfigLoader::Load(ShippedAssets());
+    EXPECT_TRUE(load.errors.empty()) << AllErrors(load);
+    ASSERT_NE(load.config, nullptr);
+    // Every member of the file is a field the record reads back as written.
+    EXPECT_EQ(Records::ToJsonValue(*load.config), ShippedJson());
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<std::optional<std::string>(Json)> text;  // none: no file
+    const char* field;
+    const char* rule;  // part of the rule's text
+};
+inline void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
+
+
+std::function<std::optional<std::string>(Json)> Edit(std::function<void(Json&)> edit) {
+    return [edit](Json json) -> std::optional<std::string> {
+        edit(json);
+        return json.dump(2);
+    };
+}
+
+std::function<std::optional<std::string>(Json)> Raw(std::optional<std::string> text) {
+    return [text](Json) { return text; };
+}
+
+class BrokenServicesConfigTest : public ServicesConfigTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenServicesConfigTest, ABrokenFileNamesTheFileTheFieldAndTheRule) {
+    const BrokenCase& c = GetParam();
+    if (const auto text = c.text(ShippedJson())) Write(*text);
+    const auto load = ServicesConfigLoader::Load(m_Assets);
+    EXPECT_EQ(load.config, nullptr);
+    ASSERT_EQ(load.errors.size(), 1u) << AllErrors(load);
+    const auto& error = load.errors[0];
+    EXPECT_EQ(error.file, File().string());
+    EXPECT_EQ(error.field, c.field);
+    EXPECT_THAT(error.rule, ::testing::HasSubstr(c.rule));
+    EXPECT_THAT(error.Text(), ::testing::StartsWith(File().string() + ": "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenServicesConfigTest,
+    ::testing::Values(
+        BrokenCase{"missing", Raw(std::nullopt), "", "the file is missing"},
+        BrokenCase{"not JSON", Raw("{\n  \"bundleVersion\": 1,,\n}"), "", "is not valid JSON at line 2"},
+        BrokenCase{"not an object", Raw("[]"), "", "must hold one JSON object"},
+        BrokenCase{"a member twice", Raw(R"({"IsNoAds": true, "IsNoAds": false})"), "IsNoAds", "appears twice"},
+        BrokenCase{"a wrong type", Edit([](Json& j) { j["IsNoAds"] = "yes"; }), "IsNoAds", "expected true or false"},
+        BrokenCase{"a wrong type deep inside",
+                   Edit([](Json& j) { j["abTestConfigs"][0]["ListRandomRatio"][1] = "x"; }),
+                   "abTestConfigs[0].ListRandomRatio[1]", "expected a whole number"},
+        BrokenCase{"an unknown member", Edit([](Json& j) { j["IsNoAdverts"] = true; }), "IsNoAdverts",
+                   "is not a field of this record"},
+        BrokenCase{"a name in the wrong case",
+                   Edit([](Json& j) {
+                       j["isNoAds"] = j["IsNoAds"];
+                       j.erase("IsNoAds");
+                   }),
+                   "isNoAds", "write it \"IsNoAds\""},
+        BrokenCase{"a field left out", Edit([](Json& j) { j.erase("GDPR_KEY"); }), "GDPR_KEY", "is missing"},
+        BrokenCase{"a nested field left out", Edit([](Json& j) { j["abTestConfigs"][0].erase("ForceValue"); }),
+                   "abTestConfigs[0].ForceValue", "is missing"},
+        BrokenCase{"ads on without a reward unit",
+                   Edit([](Json& j) { j["ApplovinConfig"]["ios"]["rewardID"] = ""; }), "ApplovinConfig.ios.rewardID",
+                   "is empty"},
+        BrokenCase{"ads on with a blank application key",
+                   Edit([](Json& j) { j["ApplovinConfig"]["android"]["appID"] = "   "; }),
+                   "ApplovinConfig.android.appID", "the mediation SDK needs"},
+        BrokenCase{"a forced group outside the test",
+                   Edit([](Json& j) {
+                       j["abTestConfigs"][0]["IsForceValue"] = true;
+                       j["abTestConfigs"][0]["ForceValue"] = 4;
+                   }),
+                   "abTestConfigs[0].ForceValue", "must name a group of the test (0 to 3)"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& param) {
+        std::string name = param.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST_F(ServicesConfigTest, WithAdsOffTheMediationIdsMayBeEmpty) {
+    Json json = ShippedJson();
+    json["IsNoAds"] = true;
+    for (const char* platform : {"android", "ios"})
+        for (const char* id : {"appID", "interstitialID", "bannerID", "rewardID"}) json["ApplovinConfig"][platform][id] = "";
+    Write(json.dump());
+    const auto load = ServicesConfigLoader::Load(m_Assets);
+    EXPECT_TRUE(load.errors.empty()) << AllErrors(load);
+    ASSERT_NE(load.config, nullptr);
+    EXPECT_TRUE(load.config->IsNoAds);
+}
+
+TEST_F(ServicesConfigTest, TheLoggedConfigurationHidesKeysAndSecrets) {
+    auto config = AdsOnConfig();
+    config->ApplovinConfig.android.appID = "sdk-key-android-123";
+    config->secretKey = "s3cr3t-pass";
+    auto* hub = Engine::World::Instance().CreateObject("Services")->AddComponent<ZEQ::ServicesController>();
+    hub->config = config;
+    EXPECT_FALSE(hub->IsConfigNoAds());
+    bool logged = false;
+    for (const auto& line : m_Log->Lines()) {
+        EXPECT_EQ(line.text.find("sdk-key-android-123"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("s3cr3t-pass"), std::string::npos) << line.text;
+        if (line.text.rfind("config:", 0) == 0) {
+            logged = true;
+            EXPECT_NE(line.text.find(R"("banner-id")"), std::string::npos) << "unit ids are not secret";
+            EXPECT_NE(line.text.find(R"("secretKey":"***")"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(logged);
+}
+
+}  // namespace
+}  // namespace hubtest

@@ -15,7 +15,7 @@
 //                         one can apply
 //   CheckGameResources    a named picture for every colour id, in both lists
 
-#include "game/config/ConfigError.h"
+#include "platform/json/ConfigError.h"
 #include "game/records/BaseGameConfig.h"
 #include "game/records/DifficultyConfig.h"
 #include "game/records/GameResources.h"

@@ -1,7 +1,7 @@
 #include "game/config/GameConfigLoader.h"
 
 #include "game/config/ConfigChecks.h"
-#include "game/config/ConfigJson.h"
+#include "platform/json/ConfigJson.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/config/ConfigError.h"
+#include "platform/json/ConfigError.h"
 #include "game/config/GameConfig.h"
 
 struct GameConfigLoad {

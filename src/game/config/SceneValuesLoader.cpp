@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "game/config/ConfigJson.h"
+#include "platform/json/ConfigJson.h"
 #include "game/records/LevelData.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/BoardSceneValues.h"
-#include "game/config/ConfigError.h"
+#include "platform/json/ConfigError.h"
 
 struct SceneValuesLoad {
     std::optional<BoardSceneValues> board;  // present exactly when errors is empty

@@ -30,8 +30,19 @@ bool IsFetchableUrl(std::string_view url) {
     } else {
         return false;
     }
-    // The host comes first; an address that starts with its path or query has none.
-    return !rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#';
+    // The authority runs to the path, query or fragment; without its user part and its port
+    // what is left is the host, which must not be empty.
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    std::string_view host = authority;
+    if (!host.empty() && host.front() == '[') {
+        const auto close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        host = host.substr(1, close - 1);
+    } else if (const auto colon = host.rfind(':'); colon != std::string_view::npos) {
+        host = host.substr(0, colon);
+    }
+    return !host.empty();
 }
 
 }  // namespace Platform::Http

@@ -15,17 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/ConfigError.h"
 #include "services/hub/ServicesConfig.h"
 
 namespace ZEQ {
 
-struct ServicesConfigError {
-    std::string file;   // the path as opened
-    std::string field;  // a path such as "abTestConfigs[0].ForceValue"; empty for the whole file
-    std::string rule;   // what is wrong, with the value
-
-    std::string Text() const;  // "<file>: <field>: <rule>", or "<file>: <rule>"
-};
+// The same errors as every configuration file gives: file, field path and rule.
+using ServicesConfigError = ConfigError;
 
 struct ServicesConfigLoad {
     std::shared_ptr<ServicesConfig> config;  // present exactly when errors is empty

@@ -17,7 +17,7 @@
 #include <set>
 #include <string>
 
-#include "game/config/ConfigError.h"
+#include "platform/json/ConfigError.h"
 #include "platform/json/RecordFields.h"
 
 namespace ConfigJson {

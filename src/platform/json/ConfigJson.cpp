@@ -1,4 +1,4 @@
-#include "game/config/ConfigJson.h"
+#include "platform/json/ConfigJson.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,3 +1,3 @@
-#include "game/config/ConfigError.h"
+#include "platform/json/ConfigError.h"
 
 std::string ConfigError::Text() const { return file + ": " + (field.empty() ? "" : field + ": ") + rule; }

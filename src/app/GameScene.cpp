@@ -2,6 +2,9 @@
 
 #include "app/BoardCamera.h"
 #include "app/LifecycleProbe.h"
+#include "game/config/GameConfig.h"
+#include "services/data/DataController.h"
+#include "services/hub/ServicesController.h"
 #include "board/BoardPrefab.h"
 #include "framework/EventController.h"
 #include "framework/ModuleController.h"
@@ -20,7 +23,7 @@ Probe* AddProbe(Engine::GameObject& parent, const char* name, SceneHandles& hand
 }
 }  // namespace
 
-SceneHandles BuildGameScene(const BoardSceneValues& values) {
+SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& config) {
     auto& world = Engine::World::Instance();
     SceneHandles h;
 
@@ -37,6 +40,19 @@ SceneHandles BuildGameScene(const BoardSceneValues& values) {
     h.dispatcher = world.CreateObject("EventController");
     auto* dispatcher = h.dispatcher->AddComponent<ZEQ::EventController>();
     dispatcher->m_IsDontDestroy = true;
+    // The hub and the data controller come first below the dispatcher: they wake before
+    // anything that changes the player record.
+    if (config.services) {
+        Engine::GameObject* services = h.dispatcher->CreateChild("ServicesController");
+        h.services = services->AddComponent<ZEQ::ServicesController>();
+        h.services->config = config.services;
+        Engine::GameObject* data = h.dispatcher->CreateChild("DataController");
+        h.data = data->AddComponent<DataController>();
+        if (config.game) {
+            h.data->baseGameConfig = config.game->baseGameConfig;
+            h.data->gameResources = config.game->gameResources;
+        }
+    }
     AddProbe<AwakeProbe>(*h.dispatcher, "AwakeProbe", h);
     AddProbe<StartProbe>(*h.dispatcher, "StartProbe", h);
     Engine::GameObject* group = h.dispatcher->CreateChild("Steps");

@@ -2,14 +2,21 @@
 // The composition of the game scene: which objects exist, where the controllers sit below the
 // dispatcher and the static container, and the scene values.
 
+#include <memory>
 #include <vector>
 
 #include "board/BoardSceneValues.h"
 #include "game/records/LevelData.h"
 #include "platform/scene/GameObject.h"
 
+class DataController;
 class GamePlaySprite;
 class LevelSprite;
+struct GameConfig;
+namespace ZEQ {
+class ServicesController;
+struct ServicesConfig;
+}
 namespace Render {
 class Camera;
 }
@@ -25,12 +32,20 @@ struct SceneHandles {
     GamePlaySprite* gamePlay = nullptr;
     LevelSprite* board = nullptr;
     Render::Camera* camera = nullptr;  // looks at the board from above and in front
+    ZEQ::ServicesController* services = nullptr;
+    DataController* data = nullptr;
+};
+
+// The services configuration and the game configuration the scene's controllers are given.
+struct SceneConfig {
+    std::shared_ptr<ZEQ::ServicesConfig> services;
+    const GameConfig* game = nullptr;
 };
 
 // The level the board starts with until the game flow deals levels: three colours, five tubes.
 LevelData StartingLevel();
 
 // Builds the scene into the world; call inside World::LoadScene.
-SceneHandles BuildGameScene(const BoardSceneValues& values = {});
+SceneHandles BuildGameScene(const BoardSceneValues& values = {}, const SceneConfig& config = {});
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "framework/Pool.h"
 #include "game/config/GameConfigLoader.h"
 #include "game/config/SceneValuesLoader.h"
+#include "services/hub/ServicesConfigLoader.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -59,9 +60,11 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
         options.assetsDir.empty() ? GameConfigLoader::DefaultAssetsFolder() : std::filesystem::path(options.assetsDir);
     GameConfigLoad config = GameConfigLoader::Load(assets);
     SceneValuesLoad sceneValues = SceneValuesLoader::Load(assets);
-    if (!config.config || !sceneValues.board) {
+    ZEQ::ServicesConfigLoad services = ZEQ::ServicesConfigLoader::Load(assets);
+    if (!config.config || !sceneValues.board || !services.config) {
         for (const auto& e : config.errors) errors << "huestack: " << e.Text() << "\n";
         for (const auto& e : sceneValues.errors) errors << "huestack: " << e.Text() << "\n";
+        for (const auto& e : services.errors) errors << "huestack: " << e.Text() << "\n";
         return std::nullopt;
     }
 
@@ -72,7 +75,7 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     start.config = *config.config;
     auto& world = Engine::World::Instance();
     world.LoadScene([&] {
-        start.scene = BuildGameScene(*sceneValues.board);
+        start.scene = BuildGameScene(*sceneValues.board, SceneConfig{services.config, &start.config});
         Engine::GameObject* sandboxObject = world.CreateObject("Sandbox");
         start.sandbox = sandboxObject->AddComponent<BoardSandbox>();
         start.sandbox->gamePlay = start.scene.gamePlay;

@@ -10,7 +10,8 @@
 
 namespace testsupport {
 
-DriverRun RunDriver(const std::vector<std::string>& commands, const std::vector<std::string>& options) {
+DriverRun RunDriver(const std::vector<std::string>& commands, const std::vector<std::string>& options,
+                    const std::string& dataDir) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("huestack-driver-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
     std::filesystem::create_directories(dir);
@@ -19,7 +20,8 @@ DriverRun RunDriver(const std::vector<std::string>& commands, const std::vector<
         std::ofstream out(script);
         for (auto& c : commands) out << c << "\n";
     }
-    std::string command = std::string("'") + HUESTACK_BINARY + "' --headless --data-dir '" + (dir / "data").string() + "'";
+    const std::string data = dataDir.empty() ? (dir / "data").string() : dataDir;
+    std::string command = std::string("'") + HUESTACK_BINARY + "' --headless --data-dir '" + data + "'";
     for (auto& o : options) command += " '" + o + "'";
     command += " < '" + script.string() + "' 2>/dev/null";
 

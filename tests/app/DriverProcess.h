@@ -14,6 +14,8 @@ struct DriverRun {
     std::vector<nlohmann::json> answers;  // one per output line
 };
 
-DriverRun RunDriver(const std::vector<std::string>& commands, const std::vector<std::string>& options = {});
+// Each run gets a fresh data folder, unless `dataDir` names one to keep between runs.
+DriverRun RunDriver(const std::vector<std::string>& commands, const std::vector<std::string>& options = {},
+                    const std::string& dataDir = "");
 
 }  // namespace testsupport

@@ -143,3 +143,24 @@ TEST(Driver, ABrokenConfigurationStopsTheProgramNamingFileFieldAndRule) {
     EXPECT_NE(output.find("board.json"), std::string::npos) << output;
     EXPECT_NE(output.find("maxTubePosX"), std::string::npos) << output;
 }
+
+TEST(Driver, ProgressWrittenOnPauseIsReadBackByTheNextRun) {
+    const auto data = std::filesystem::temp_directory_path() / ("huestack-progress-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    auto first = RunDriver({R"({"cmd":"set","type":"PlayerSecret","fields":{"level":4,"undoCount":2}})",
+                            R"({"cmd":"pause"})", R"({"cmd":"prefs"})"},
+                           {}, data.string());
+    ASSERT_EQ(first.answers.size(), 3u);
+    // Secure entries only: digested key names, no record text in the clear.
+    const auto& prefs = first.answers[2]["prefs"];
+    EXPECT_FALSE(prefs.contains("PlayerData"));
+    EXPECT_TRUE(prefs.contains("ServiceFirstTime"));
+    for (auto it = prefs.begin(); it != prefs.end(); ++it)
+        if (it.value().is_string()) EXPECT_EQ(it.value().get<std::string>().find("undoCount"), std::string::npos);
+
+    auto second = RunDriver({R"({"cmd":"record","type":"PlayerSecret"})"}, {}, data.string());
+    std::filesystem::remove_all(data);
+    ASSERT_EQ(second.answers.size(), 1u);
+    EXPECT_EQ(second.answers[0]["record"]["level"], 4);
+    EXPECT_EQ(second.answers[0]["record"]["undoCount"], 2);
+}

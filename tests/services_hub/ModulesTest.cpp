@@ -93,18 +93,7 @@ TEST_F(RetentionTest, DaysOfUseAndDaysSinceTheFirstUseFollowTheLocalCalendar) {
     }
 }
 
-TEST_F(RetentionTest, AStoredTimeThatIsNotATickCountChangesNothing) {
-    m_Clock->now = Local(10, 10);
-    ASSERT_TRUE(m_Retention.UpdateTimeNow());
-    for (const char* text : {"12x", "", "1.5", "twelve"}) {
-        m_Data->SetString("Retention.LastTime", text);
-        m_Clock->now = Local(12, 10);
-        EXPECT_FALSE(m_Retention.UpdateTimeNow()) << text;
-        EXPECT_EQ(m_Retention.GetCountDate(), 1) << text;
-        EXPECT_EQ(m_Data->GetInt("Retention.CountDate", 0), 1) << text;
-        EXPECT_EQ(m_Data->GetString("Retention.LastTime", "?"), text);
-    }
-}
+// A damaged stored time is logged, kept aside and seeded again: tests/services_analytics/RetentionTest.cpp.
 
 class ScoreTest : public testsupport::EngineTest {
 protected:

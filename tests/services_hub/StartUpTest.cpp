@@ -124,7 +124,7 @@ TEST_P(ServerTimeTest, ASuccessfulServerTimeUpdatesRetentionThenAnnouncesIt) {
 INSTANTIATE_TEST_SUITE_P(Results, ServerTimeTest,
                          ::testing::Values(TimeCase{"success", true, false, true},
                                            TimeCase{"failure", false, false, false},
-                                           TimeCase{"success with a damaged stored time", true, true, false}));
+                                           TimeCase{"success with a damaged stored time", true, true, true}));
 
 TEST_F(StartUpTest, WorkPostedFromAnotherThreadRunsAtTheHubsNextFrame) {
     Scene();

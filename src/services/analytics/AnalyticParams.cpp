@@ -1,6 +1,7 @@
 #include "services/analytics/AnalyticParams.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace ZEQ {
 
@@ -12,6 +13,19 @@ AnalyticParams& AnalyticParams::Set(const std::string& key, AnalyticValue value)
         }
     m_Pairs.emplace_back(key, std::move(value));
     return *this;
+}
+
+double ShortestDouble(float number) {
+    if (!std::isfinite(number)) return double{number};
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
+    double wide = 0.0;
+    std::from_chars(buffer, written.ptr, wide);
+    return wide;
+}
+
+AnalyticParams& AnalyticParams::Set(const std::string& key, float number) {
+    return Set(key, AnalyticValue(ShortestDouble(number)));
 }
 
 const AnalyticValue* AnalyticParams::Find(std::string_view key) const {

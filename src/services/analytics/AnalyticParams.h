@@ -5,6 +5,7 @@
 // module that holds an event back keeps that same map.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,19 +17,36 @@ namespace ZEQ {
 
 using AnalyticValue = std::variant<std::string, std::int64_t, double>;
 
+// The double of a float's shortest decimal text: 0.1f gives 0.1, not 0.100000001490116.
+double ShortestDouble(float number);
+
 class AnalyticParams {
 public:
     using Pair = std::pair<std::string, AnalyticValue>;
 
+    // One pair of an initializer list; a float goes through the same shortening as Set(float).
+    struct Entry {
+        Entry(std::string k, std::string text) : key(std::move(k)), value(std::move(text)) {}
+        Entry(std::string k, const char* text) : key(std::move(k)), value(std::string(text)) {}
+        Entry(std::string k, int number) : key(std::move(k)), value(std::int64_t{number}) {}
+        Entry(std::string k, std::int64_t number) : key(std::move(k)), value(number) {}
+        Entry(std::string k, double number) : key(std::move(k)), value(number) {}
+        Entry(std::string k, float number) : key(std::move(k)), value(ShortestDouble(number)) {}
+        std::string key;
+        AnalyticValue value;
+    };
+
     AnalyticParams() = default;
-    AnalyticParams(std::initializer_list<Pair> pairs) {
-        for (const auto& p : pairs) Set(p.first, p.second);
+    AnalyticParams(std::initializer_list<Entry> entries) {
+        for (const auto& e : entries) Set(e.key, e.value);
     }
 
     AnalyticParams& Set(const std::string& key, AnalyticValue value);
     AnalyticParams& Set(const std::string& key, const char* text) { return Set(key, AnalyticValue(std::string(text))); }
     AnalyticParams& Set(const std::string& key, int number) { return Set(key, AnalyticValue(std::int64_t{number})); }
-    AnalyticParams& Set(const std::string& key, float number) { return Set(key, AnalyticValue(double{number})); }
+    // Kept as the shortest decimal of the float, so 0.1f reaches the SDKs as 0.1 and not as
+    // 0.100000001490116.
+    AnalyticParams& Set(const std::string& key, float number);
 
     const AnalyticValue* Find(std::string_view key) const;
     const std::vector<Pair>& Pairs() const { return m_Pairs; }

@@ -155,8 +155,11 @@ TEST(Driver, ProgressWrittenOnPauseIsReadBackByTheNextRun) {
     const auto& prefs = first.answers[2]["prefs"];
     EXPECT_FALSE(prefs.contains("PlayerData"));
     EXPECT_TRUE(prefs.contains("ServiceFirstTime"));
-    for (auto it = prefs.begin(); it != prefs.end(); ++it)
-        if (it.value().is_string()) EXPECT_EQ(it.value().get<std::string>().find("undoCount"), std::string::npos);
+    for (auto it = prefs.begin(); it != prefs.end(); ++it) {
+        if (it.value().is_string()) {
+            EXPECT_EQ(it.value().get<std::string>().find("undoCount"), std::string::npos);
+        }
+    }
 
     auto second = RunDriver({R"({"cmd":"record","type":"PlayerSecret"})"}, {}, data.string());
     std::filesystem::remove_all(data);

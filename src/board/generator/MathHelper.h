@@ -5,7 +5,7 @@
 //                                          when min > max)
 //   DivideVector(a, b), MultiplyVector     component-wise; division follows IEEE (x / 0 is inf)
 //   SetRandomSeed(seed)                    re-seeds the engine's shared source
-//   GetRandomIndexByRatioList(ratio, n)    an index drawn with the weights of `ratio` from the
+//   GetRandomIndexByRatioList(ratio, n)    RatioHelper's weighted pick (framework/helpers): an index drawn with the weights of `ratio` from the
 //                                          engine's shared source: index i comes with chance
 //                                          ratio[i] / sum, weights of 0 or less never. A uniform
 //                                          index in [0, n) instead when `ratio` is empty, when

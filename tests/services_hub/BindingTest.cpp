@@ -6,6 +6,7 @@
 #include "HubFixture.h"
 #include "framework/Pool.h"
 #include "services/ads/AdsMock.h"
+#include "services/ads/ApplovinModule.h"
 
 namespace hubtest {
 namespace {
@@ -138,14 +139,20 @@ TEST_F(BindingTest, ServiceAccessorsGiveNothingUntilTheServicesStart) {
     EXPECT_EQ(hub->DataRemote(), hub->DataNormal()) << "the remote store is the plain store";
 }
 
-TEST_F(BindingTest, TheDefaultFactoryBindsMocksAndNamesTheAdsModule) {
+TEST_F(BindingTest, TheDefaultFactoryBindsItsModulesAndNamesTheAdsModule) {
+    // The player build binds the mediation module, which reports nothing loaded before its SDK is
+    // up; the editor binds the mock, loaded as configured, and names no module.
     struct Case {
         Engine::RunMode mode;
         bool isEditorAdsLoaded;
-        bool logsAds;
+        bool isMediation;
+        bool rewardLoaded;
+        const char* adsLine;
     };
-    for (const Case c : {Case{Engine::RunMode::Player, true, true}, Case{Engine::RunMode::Player, false, true},
-                         Case{Engine::RunMode::Editor, true, false}, Case{Engine::RunMode::Editor, false, false}}) {
+    for (const Case c : {Case{Engine::RunMode::Player, true, true, false, "Ads:ApplovinModule"},
+                         Case{Engine::RunMode::Player, false, true, false, "Ads:ApplovinModule"},
+                         Case{Engine::RunMode::Editor, true, false, true, nullptr},
+                         Case{Engine::RunMode::Editor, false, false, false, nullptr}}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (c.isEditorAdsLoaded ? " loaded" : " not loaded"));
         m_Log->Clear();
         Engine::Application::SetMode(c.mode);
@@ -153,9 +160,13 @@ TEST_F(BindingTest, TheDefaultFactoryBindsMocksAndNamesTheAdsModule) {
         hub->config = AdsOnConfig();
         hub->config->IsEditorAdsLoaded = c.isEditorAdsLoaded;
         hub->InitServices();
-        ASSERT_NE(dynamic_cast<ZEQ::AdsMock*>(hub->Ads().get()), nullptr);
-        EXPECT_EQ(hub->Ads()->IsLoaded(ZEQ::AdsEnum::REWARD), c.isEditorAdsLoaded);
-        EXPECT_EQ(Logged(Engine::LogSeverity::Message, "Ads:AdsMock"), c.logsAds);
+        EXPECT_EQ(dynamic_cast<ZEQ::ApplovinModule*>(hub->Ads().get()) != nullptr, c.isMediation);
+        EXPECT_EQ(dynamic_cast<ZEQ::AdsMock*>(hub->Ads().get()) != nullptr, !c.isMediation);
+        EXPECT_EQ(hub->Ads()->IsLoaded(ZEQ::AdsEnum::REWARD), c.rewardLoaded);
+        if (c.adsLine) {
+            EXPECT_TRUE(Logged(Engine::LogSeverity::Message, c.adsLine));
+        }
+        EXPECT_FALSE(Logged(Engine::LogSeverity::Message, "Ads:AdsMock"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/scene/RunSettings.h"
 #include "services/abtest/AnalyticABTestMock.h"
 #include "services/ads/AdsMock.h"
+#include "services/ads/ApplovinModule.h"
 #include "services/analytics/AnalyticEventMock.h"
 #include "services/consent/UserLocationMock.h"
 #include "services/hub/ServicesConfig.h"
@@ -81,12 +82,16 @@ std::shared_ptr<IAdsService> ServiceFactory::MakeEditorAdsService(bool isEditorA
     return std::make_shared<AdsMock>(isEditorAdsLoaded);
 }
 
-std::shared_ptr<IAdsService> ServiceFactory::MakeMediationAdsService(const ServicesConfig& config) {
-    return std::make_shared<AdsMock>(config.IsEditorAdsLoaded);
+std::shared_ptr<IAdsService> ServiceFactory::MakeMediationAdsService(const ServicesConfig& /*config*/) {
+    return std::make_shared<ApplovinModule>();
 }
 
-void ServiceFactory::InitMediationAds(IAdsService& /*module*/, AdsConfig& adsConfig, bool /*isAcceptConsent*/,
-                                      bool /*isAutoReload*/, std::function<void(bool)> afterInitCallback) {
+void ServiceFactory::InitMediationAds(IAdsService& module, AdsConfig& adsConfig, bool isAcceptConsent,
+                                      bool isAutoReload, std::function<void(bool)> afterInitCallback) {
+    if (auto* applovin = dynamic_cast<ApplovinModule*>(&module)) {
+        applovin->Init(adsConfig, isAcceptConsent, isAutoReload, std::move(afterInitCallback));
+        return;
+    }
     const std::string& key = adsConfig.ForPlatform(Engine::Application::Platform()).appID;
     if (key.find_first_not_of(" \t\r\n\f\v") == std::string::npos) return;
     if (afterInitCallback) afterInitCallback(true);

@@ -9,11 +9,14 @@
 #include "framework/EventController.h"
 #include "framework/Pool.h"
 #include "platform/dispatch/MainThreadDispatcher.h"
+#include "platform/http/Client.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
+#include "platform/sdk/AdMediationSdk.h"
+#include "services/analytics/KochavaAnalyticModule.h"
 #include "services/hub/ServerAddress.h"
 #include "services/time/TimeServerSettings.h"
 
@@ -218,7 +221,13 @@ void ServicesController::BehaviourStart() {
     for (const auto& name : queued) EventController::RaiseEvent(name, EventParam(this));
 }
 
-void ServicesController::BehaviourUpdate(float /*deltaTime*/) { Platform::MainThreadDispatcher::Instance().Drain(); }
+void ServicesController::BehaviourUpdate(float /*deltaTime*/) {
+    // The SDK's step first: the answers it hands the dispatcher then go out in this same frame.
+    Platform::Sdk::AdMediationSdk::Instance().Update();
+    Platform::MainThreadDispatcher::Instance().Drain();
+    // Moves the HTTP requests on; the routines waiting for them see the answers this frame.
+    Platform::Http::Client::Instance().Poll();
+}
 
 void ServicesController::BehaviourPauseApp(bool isPaused) {
     if (isPaused) SaveData();
@@ -337,6 +346,22 @@ bool ServicesController::IsCanShowFullAds() {
     return m_Ads && m_Ads->IsLoaded(AdsEnum::INTERSTITIAL);
 }
 
+namespace {
+
+constexpr const char* SHOW_FULL_AD = "show_full_ad";
+constexpr const char* SHOW_REWARD_AD = "show_reward_ad";
+constexpr std::int32_t INTER_MILESTONE = 50;
+constexpr std::int32_t REWARD_MILESTONE = 15;
+
+// Compared in double: real time since start-up outgrows a float's precision in long sessions.
+bool IsGapPassed(float lastFullAdsTime, float timeCondition) {
+    if (lastFullAdsTime < 0.0f) return true;
+    return Engine::Time::RealtimeSinceStartup() - static_cast<double>(lastFullAdsTime) >=
+           static_cast<double>(timeCondition);
+}
+
+}  // namespace
+
 void ServicesController::ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback,
                                      std::function<void()> cantShowCallback) {
     Init();
@@ -344,24 +369,38 @@ void ServicesController::ShowFullAds(std::function<void()> closeCallback, std::f
         SafeInvoke(closeCallback);
         return;
     }
+    Engine::Ref<ServicesController> self(this);
+    AdsCallback onResult = [self, closeCallback, canShowCallback, cantShowCallback](const AdsEventArgs& result) {
+        if (!result.isSuccess) {
+            SafeInvoke(cantShowCallback);
+            SafeInvoke(closeCallback);
+            return;
+        }
+        if (auto* hub = self.Get()) {
+            hub->PushEvent(SHOW_FULL_AD, 1.0f);
+            if (hub->m_KochavaAnalytic) hub->m_KochavaAnalytic->PushEventFullAd();
+            hub->lastFullAdsTime = static_cast<float>(Engine::Time::RealtimeSinceStartup());
+            if (hub->m_EventCount->GetCount(SHOW_FULL_AD) == INTER_MILESTONE) hub->PushEvent("inter_50", 1.0f);
+        }
+        SafeInvoke(canShowCallback);
+        SafeInvoke(closeCallback);
+    };
     if (!m_Ads) {
         Engine::Log::Error("ServicesController: an interstitial was asked for before the services were initialised");
-        SafeInvoke(cantShowCallback);
-        SafeInvoke(closeCallback);
+        onResult(AdsEventArgs::FAIL);
         return;
     }
-    m_Ads->Show(AdsEnum::INTERSTITIAL, [closeCallback, canShowCallback, cantShowCallback](const AdsEventArgs& result) {
-        SafeInvoke(result.isSuccess ? canShowCallback : cantShowCallback);
-        SafeInvoke(closeCallback);
-    });
+    m_Ads->Show(AdsEnum::INTERSTITIAL, std::move(onResult));
 }
 
-bool ServicesController::IsCanShowFullAdsWithTime(float /*timeCondition*/) { return IsCanShowFullAds(); }
+bool ServicesController::IsCanShowFullAdsWithTime(float timeCondition) {
+    return IsGapPassed(lastFullAdsTime, timeCondition) && IsCanShowFullAds();
+}
 
-bool ServicesController::ShowFullAdsWithTime(float /*timeCondition*/, std::function<void()> closeCallback,
+bool ServicesController::ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
                                              std::function<void()> canShowCallback) {
     Init();
-    if (Config().IsNoAds) {
+    if (Config().IsNoAds || !IsGapPassed(lastFullAdsTime, timeCondition)) {
         SafeInvoke(closeCallback);
         return false;
     }
@@ -371,18 +410,36 @@ bool ServicesController::ShowFullAdsWithTime(float /*timeCondition*/, std::funct
 
 void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback) {
     Init();
+    const std::shared_ptr<ServiceData> serviceData = Pool::Get<ServiceData>();
     if (Engine::Application::IsEditor() || Config().IsNoAds) {
         SafeInvoke(closeCallback);
         return;
     }
     Engine::Log::Message("Show reward ads");
-    if (!m_Ads || !m_Ads->IsLoaded(AdsEnum::REWARD)) {
-        SafeInvoke(skipCallback);
+    if (m_Ads && m_Ads->IsLoaded(AdsEnum::REWARD)) {
+        Engine::Ref<ServicesController> self(this);
+        m_Ads->Show(AdsEnum::REWARD, [self, closeCallback, skipCallback](const AdsEventArgs& result) {
+            if (!result.isSuccess) {
+                SafeInvoke(skipCallback);
+                return;
+            }
+            if (auto* hub = self.Get()) {
+                hub->lastFullAdsTime = static_cast<float>(Engine::Time::RealtimeSinceStartup());
+                if (hub->m_KochavaAnalytic) hub->m_KochavaAnalytic->PushEventRewardAd();
+                hub->PushEvent(SHOW_REWARD_AD, 1.0f);
+                if (hub->m_EventCount->GetCount(SHOW_REWARD_AD) == REWARD_MILESTONE) hub->PushEvent("reward_15", 1.0f);
+            }
+            // Only an ad watched to the end grants the reward.
+            SafeInvoke(result.isSkip ? skipCallback : closeCallback);
+        });
         return;
     }
-    m_Ads->Show(AdsEnum::REWARD, [closeCallback, skipCallback](const AdsEventArgs& result) {
-        SafeInvoke(result.isSuccess && !result.isSkip ? closeCallback : skipCallback);
-    });
+    if (serviceData->isInterFallbackForReward) {
+        // A shown interstitial gives the reward; a failed one counts as skipped.
+        ShowFullAds({}, std::move(closeCallback), std::move(skipCallback));
+        return;
+    }
+    SafeInvoke(skipCallback);
 }
 
 bool ServicesController::IsRewardLoaded() {

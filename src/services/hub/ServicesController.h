@@ -14,7 +14,7 @@
 //                     service its address and check type and starts its 60-second requests,
 //                     starts the one-second tick (real time)
 //   BehaviourStart    raises the start-up events queued so far, in order; later ones go at once
-//   BehaviourUpdate   drains the main-thread dispatcher
+//   BehaviourUpdate   drains the main-thread dispatcher and polls the HTTP client
 //   pause (true), quit  saves "ServiceData" and flushes both stores
 //
 // Accessors give nothing for Ads, ABTest, LeaderBoard, Score, Login and DataRemote until

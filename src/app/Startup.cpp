@@ -9,6 +9,10 @@
 #include "game/config/SceneValuesLoader.h"
 #include "services/hub/ServicesConfigLoader.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/sdk/AdMediationSdk.h"
+#include "platform/sdk/AdNetworkSettings.h"
+#include "platform/sdk/AttributionSdk.h"
+#include "platform/sdk/SocialAnalyticsSdk.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Log.h"
@@ -29,6 +33,12 @@ void ApplyRunSettings(const Options& options) {
     } else {
         Engine::Screen::Set(1080, 1920, 420.0f);
     }
+}
+
+// The data folder of the run: --data-dir, else the standard one; nothing when none is known.
+std::optional<std::filesystem::path> DataFolder(const Options& options) {
+    if (!options.dataDir.empty()) return std::filesystem::path(options.dataDir);
+    return Platform::DefaultDataFolder();
 }
 
 void OpenStore(const Options& options) {
@@ -61,15 +71,25 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     GameConfigLoad config = GameConfigLoader::Load(assets);
     SceneValuesLoad sceneValues = SceneValuesLoader::Load(assets);
     ZEQ::ServicesConfigLoad services = ZEQ::ServicesConfigLoader::Load(assets);
-    if (!config.config || !sceneValues.board || !services.config) {
+    Platform::Sdk::AdNetworkSettingsLoad adNetwork = Platform::Sdk::LoadAdNetworkSettings(assets);
+    if (!config.config || !sceneValues.board || !services.config || !adNetwork.settings) {
+        for (const auto& e : adNetwork.errors) errors << "huestack: " << e.Text() << "\n";
         for (const auto& e : config.errors) errors << "huestack: " << e.Text() << "\n";
         for (const auto& e : sceneValues.errors) errors << "huestack: " << e.Text() << "\n";
         for (const auto& e : services.errors) errors << "huestack: " << e.Text() << "\n";
         return std::nullopt;
     }
 
-    SeedAllRandomSources(RunSeed(options, options.windowed));
+    const std::int64_t seed = RunSeed(options, options.windowed);
+    SeedAllRandomSources(seed);
     OpenStore(options);
+    // The SDK stand-ins write their event streams into the data folder; the ad network draws
+    // from its own source, so ad timing never shifts the level deals.
+    const auto dataFolder = DataFolder(options);
+    Platform::Sdk::SocialAnalyticsSdk::Instance().SetDataFolder(dataFolder);
+    Platform::Sdk::AttributionSdk::Instance().SetDataFolder(dataFolder);
+    std::uint64_t adSeed = static_cast<std::uint64_t>(seed) ^ 0xad5eedull;
+    Platform::Sdk::AdMediationSdk::Instance().Configure(*adNetwork.settings, static_cast<std::uint32_t>(SplitMix64(adSeed)));
 
     GameStart start;
     start.config = *config.config;

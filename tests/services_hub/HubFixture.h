@@ -24,6 +24,7 @@
 #include "platform/scene/RunSettings.h"
 #include "services/hub/ServiceFactory.h"
 #include "services/hub/ServicesController.h"
+#include "services/consent/UserLocationMock.h"
 #include "services/time/TimeServerMock.h"
 
 namespace hubtest {
@@ -204,12 +205,17 @@ public:
     }
     std::shared_ptr<ZEQ::IUserLocation> MakeLocationService(Engine::Component& host,
                                                             std::shared_ptr<ZEQ::IJsonService> json) override {
-        return Note("location"), ServiceFactory::MakeLocationService(host, std::move(json));
+        // The mock: hub tests never reach out to a geolocation server.
+        (void)host;
+        (void)json;
+        return Note("location"), std::make_shared<ZEQ::UserLocationMock>();
     }
     std::shared_ptr<ZEQ::ITimeServer> MakeTimeServerService(Engine::Component& host,
                                                             std::shared_ptr<ZEQ::IJsonService> json) override {
         Note("timeServer");
-        timeServer = std::dynamic_pointer_cast<ZEQ::TimeServerMock>(ServiceFactory::MakeTimeServerService(host, std::move(json)));
+        (void)host;
+        (void)json;
+        timeServer = std::make_shared<ZEQ::TimeServerMock>();
         return timeServer;
     }
     std::shared_ptr<ZEQ::EventCountModule> MakeEventCount(std::shared_ptr<ZEQ::IDataService> plain) override {

@@ -5,7 +5,13 @@
 #include "platform/scene/RunSettings.h"
 #include "services/abtest/AnalyticABTestMock.h"
 #include "services/ads/AdsMock.h"
+#include "services/abtest/AnalyticABTestModule.h"
 #include "services/ads/ApplovinModule.h"
+#include "services/analytics/FBAnalyticEvent.h"
+#include "services/analytics/KochavaAnalyticModule.h"
+#include "services/analytics/SetUpFacebookModule.h"
+#include "services/consent/UserLocationIP.h"
+#include "services/time/TimeServerModule.h"
 #include "services/analytics/AnalyticEventMock.h"
 #include "services/consent/UserLocationMock.h"
 #include "services/hub/ServicesConfig.h"
@@ -31,14 +37,14 @@ std::shared_ptr<IDataService> ServiceFactory::MakeSecureStore(std::shared_ptr<IJ
     return std::make_shared<SecurePlayerPrefsModule>(std::move(json));
 }
 
-std::shared_ptr<IUserLocation> ServiceFactory::MakeLocationService(Engine::Component& /*host*/,
-                                                                   std::shared_ptr<IJsonService> /*json*/) {
-    return std::make_shared<UserLocationMock>();
+std::shared_ptr<IUserLocation> ServiceFactory::MakeLocationService(Engine::Component& host,
+                                                                 std::shared_ptr<IJsonService> json) {
+    return std::make_shared<UserLocationIP>(host, std::move(json));
 }
 
-std::shared_ptr<ITimeServer> ServiceFactory::MakeTimeServerService(Engine::Component& /*host*/,
-                                                                   std::shared_ptr<IJsonService> /*json*/) {
-    return std::make_shared<TimeServerMock>();
+std::shared_ptr<ITimeServer> ServiceFactory::MakeTimeServerService(Engine::Component& host,
+                                                                  std::shared_ptr<IJsonService> json) {
+    return std::make_shared<TimeServerModule>(host, std::move(json));
 }
 
 std::shared_ptr<EventCountModule> ServiceFactory::MakeEventCount(std::shared_ptr<IDataService> plain) {
@@ -52,7 +58,7 @@ std::shared_ptr<RetentionModule> ServiceFactory::MakeRetention(std::shared_ptr<I
 
 std::shared_ptr<ISetUpSdkService> ServiceFactory::MakeSdkPlaceholder() { return std::make_shared<SetUpSdkMock>(); }
 
-std::shared_ptr<ISetUpSdkService> ServiceFactory::MakeSocialSdkSetUp() { return std::make_shared<SetUpSdkMock>(); }
+std::shared_ptr<ISetUpSdkService> ServiceFactory::MakeSocialSdkSetUp() { return std::make_shared<SetUpFacebookModule>(); }
 
 std::shared_ptr<IAdsService> ServiceFactory::MakeAdsPlaceholder() { return std::make_shared<AdsMock>(false); }
 
@@ -68,14 +74,14 @@ std::shared_ptr<IScoreService> ServiceFactory::MakeScoreService(std::shared_ptr<
 }
 
 std::shared_ptr<IAnalyticABTestService> ServiceFactory::MakeABTestService(std::shared_ptr<IDataService> plain) {
-    return std::make_shared<AnalyticABTestMock>(std::move(plain));
+    return std::make_shared<AnalyticABTestModule>(std::move(plain));
 }
 
 std::shared_ptr<IAnalyticEvent> ServiceFactory::MakeAnalyticsMock() { return std::make_shared<AnalyticEventMock>(); }
 
-PlayerAnalytics ServiceFactory::MakePlayerAnalytics(const std::string& /*kochavaAndroidID*/,
-                                                    const std::string& /*kochavaIosID*/) {
-    return PlayerAnalytics{{std::make_shared<AnalyticEventMock>()}, nullptr};
+PlayerAnalytics ServiceFactory::MakePlayerAnalytics(const std::string& kochavaAndroidID, const std::string& kochavaIosID) {
+    auto kochava = std::make_shared<KochavaAnalyticModule>(kochavaAndroidID, kochavaIosID);
+    return PlayerAnalytics{{std::make_shared<FBAnalyticEvent>(), kochava}, kochava};
 }
 
 std::shared_ptr<IAdsService> ServiceFactory::MakeEditorAdsService(bool isEditorAdsLoaded) {

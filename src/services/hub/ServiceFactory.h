@@ -48,9 +48,9 @@ public:
     virtual std::shared_ptr<IDataService> MakePlainStore(std::shared_ptr<IJsonService> json);  // PlayerPrefsModule
     // SecurePlayerPrefsUtilModule inside the authoring editor, SecurePlayerPrefsModule otherwise.
     virtual std::shared_ptr<IDataService> MakeSecureStore(std::shared_ptr<IJsonService> json, bool inEditor);
-    // UserLocationIP, hosted by the hub; today UserLocationMock.
+    // UserLocationIP, hosted by the hub.
     virtual std::shared_ptr<IUserLocation> MakeLocationService(Engine::Component& host, std::shared_ptr<IJsonService> json);
-    // TimeServerModule, hosted by the hub; today TimeServerMock.
+    // TimeServerModule, hosted by the hub.
     virtual std::shared_ptr<ITimeServer> MakeTimeServerService(Engine::Component& host, std::shared_ptr<IJsonService> json);
     virtual std::shared_ptr<EventCountModule> MakeEventCount(std::shared_ptr<IDataService> plain);
     // Both day counters start at 1.
@@ -59,7 +59,7 @@ public:
 
     // ---- services initialisation ---------------------------------------------------------
     virtual std::shared_ptr<ISetUpSdkService> MakeSdkPlaceholder();  // SetUpSdkMock
-    // SetUpFacebookModule; today SetUpSdkMock, which reports a failed start at once.
+    // SetUpFacebookModule over the social SDK.
     virtual std::shared_ptr<ISetUpSdkService> MakeSocialSdkSetUp();
     // Stands until the advertisement binding: reports nothing loaded.
     virtual std::shared_ptr<IAdsService> MakeAdsPlaceholder();  // AdsMock(false)
@@ -67,13 +67,13 @@ public:
     virtual std::shared_ptr<ILeaderBoardService> MakeLeaderBoardService();  // LeaderBoardMock
     virtual std::shared_ptr<IScoreService> MakeScoreService(std::shared_ptr<IDataService> secure,
                                                             std::shared_ptr<ILeaderBoardService> leaderBoard);  // ScoreModule
-    // AnalyticABTestModule; today AnalyticABTestMock.
+    // AnalyticABTestModule.
     virtual std::shared_ptr<IAnalyticABTestService> MakeABTestService(std::shared_ptr<IDataService> plain);
     virtual std::shared_ptr<IAnalyticEvent> MakeAnalyticsMock();  // AnalyticEventMock
-    // FBAnalyticEvent then KochavaAnalyticModule(androidID, iosID); today one AnalyticEventMock.
+    // FBAnalyticEvent then KochavaAnalyticModule(androidID, iosID).
     virtual PlayerAnalytics MakePlayerAnalytics(const std::string& kochavaAndroidID, const std::string& kochavaIosID);
     virtual std::shared_ptr<IAdsService> MakeEditorAdsService(bool isEditorAdsLoaded);  // AdsMock
-    // ApplovinModule; today AdsMock(config.IsEditorAdsLoaded).
+    // ApplovinModule over the mediation SDK.
     virtual std::shared_ptr<IAdsService> MakeMediationAdsService(const ServicesConfig& config);
     // Starts the module MakeMediationAdsService made: ApplovinModule.Init. The stand-in reports
     // itself initialised at once when the running platform's application key is set, as the

@@ -4,6 +4,7 @@
 
 #include "app/LevelJson.h"
 #include "app/PoolRecords.h"
+#include "services/hub/ServicesController.h"
 #include "platform/input/TapTarget.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "board/GamePlaySprite.h"
@@ -94,6 +95,16 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "tree") return Tree(command);
     if (cmd == "tap") return Tap(command);
     if (cmd == "prefs") return Prefs();
+    if (cmd == "events") {
+        Json events = Json::array();
+        for (const auto& e : ZEQ::ServicesController::PushedEvents()) {
+            Json params = Json::object();
+            for (const auto& [key, value] : e.params.Pairs())
+                std::visit([&, k = key](const auto& v) { params[k] = v; }, value);
+            events.push_back({{"name", e.name}, {"value", e.value}, {"params", params}});
+        }
+        return {{"ok", true}, {"events", events}};
+    }
     if (cmd == "key") {
         auto key = command.find("key");
         if (key == command.end() || !key->is_string() || key->get<std::string>().empty())

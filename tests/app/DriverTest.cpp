@@ -167,3 +167,22 @@ TEST(Driver, ProgressWrittenOnPauseIsReadBackByTheNextRun) {
     EXPECT_EQ(second.answers[0]["record"]["level"], 4);
     EXPECT_EQ(second.answers[0]["record"]["undoCount"], 2);
 }
+
+TEST(Driver, AFirstRunReportsItsAbTestGroupsAndALaterRunDoesNot) {
+    const auto data = std::filesystem::temp_directory_path() / ("huestack-abtest-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    const std::vector<std::string> script = {R"({"cmd":"frames","n":3})", R"({"cmd":"events"})", R"({"cmd":"pause"})"};
+    auto first = RunDriver(script, {}, data.string());
+    auto second = RunDriver(script, {}, data.string());
+    std::filesystem::remove_all(data);
+    ASSERT_EQ(first.answers.size(), 3u);
+    ASSERT_EQ(second.answers.size(), 3u);
+    const json& events = first.answers[1]["events"];
+    ASSERT_FALSE(events.empty());
+    for (const auto& e : events) {
+        for (const char* p : {"count", "Dx", "Dy"}) {
+            EXPECT_TRUE(e["params"].contains(p)) << e.dump();
+        }
+    }
+    EXPECT_TRUE(second.answers[1]["events"].empty()) << second.answers[1].dump();
+}

@@ -1,5 +1,7 @@
 #include "services/hub/ServicesController.h"
 
+#include "platform/scene/ProcessState.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -477,6 +479,22 @@ void ServicesController::PushEvent(const std::string& eventName, float value, An
     param->Set("Dx", m_Retention->GetCountDate());
     param->Set("Dy", m_Retention->GetCountDay());
     for (const auto& module : m_ListAnalytics) module->PushEvent(eventName, value, param);
+    auto& pushed = PushedEventList();
+    if (pushed.size() >= MAX_PUSHED_EVENTS) pushed.erase(pushed.begin());
+    pushed.push_back(PushedEvent{eventName, value, *param});
+}
+
+std::vector<ServicesController::PushedEvent>& ServicesController::PushedEventList() {
+    static std::vector<PushedEvent> events;
+    return events;
+}
+
+const std::vector<ServicesController::PushedEvent>& ServicesController::PushedEvents() { return PushedEventList(); }
+
+void ServicesController::ClearPushedEvents() { PushedEventList().clear(); }
+
+namespace {
+const bool s_PushedEventsReset = Engine::RegisterProcessReset([] { ServicesController::ClearPushedEvents(); });
 }
 
 void ServicesController::SetUserProperty(const std::string& name, const std::string& property) {

@@ -67,6 +67,17 @@ public:
     static constexpr const char* SERVER_URL_KEY = "ServerUrl";           // secure store, read only
     static constexpr float TIME_SERVER_PERIOD = 60.0f;                   // seconds between time requests
 
+    // Every event that reached the analytics modules since the process started, in order, with
+    // the parameters they got (QA reads them through the driver). Kept to the last MAX_PUSHED_EVENTS.
+    struct PushedEvent {
+        std::string name;
+        float value = 0.0f;
+        AnalyticParams params;
+    };
+    static constexpr std::size_t MAX_PUSHED_EVENTS = 10000;
+    static const std::vector<PushedEvent>& PushedEvents();
+    static void ClearPushedEvents();
+
     // Scene value: the services configuration asset.
     std::shared_ptr<ServicesConfig> config;
 
@@ -160,6 +171,7 @@ public:
     void RequestTimeServer();
 
 private:
+    static std::vector<PushedEvent>& PushedEventList();
     ServicesConfig& Config();  // the scene value, or defaults (logged) when none is set
     std::string ReadServerUrl();
     void OnTimeServerResult(bool isSuccess);

@@ -42,6 +42,13 @@ World& World::Instance() {
 
 World::World() : m_Clock(std::make_shared<ManualClock>()) {}
 
+// At process exit the objects go first, while everything their destructors may still call on
+// (routines, queues) is alive.
+World::~World() {
+    m_Scene.clear();
+    m_Survivors.clear();
+}
+
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto owned = std::make_unique<GameObject>(std::move(name));
     GameObject* raw = owned.get();

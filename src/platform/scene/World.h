@@ -82,6 +82,7 @@ private:
     friend void detail::ComponentAdded(GameObject&, Component&);
 
     World();
+    ~World();
 
     struct RoutineEntry {
         RoutineId id;

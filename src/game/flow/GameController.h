@@ -1,0 +1,91 @@
+#pragma once
+// Runs the game from level to level: brings up the services, the player data and the AB tests,
+// wires the play screen and the board, deals each level, and answers the board's callbacks
+// (level started, tube completed, level won) with progress, effects, analytics and
+// interstitials. Also the undo counter, the rewarded boosters, themes, the booster buttons, the
+// background and the tutorial hand-over.
+
+#include <memory>
+#include <string>
+
+#include "board/GamePlaySprite.h"
+#include "framework/BaseBehaviour.h"
+#include "framework/EventInterfaces.h"
+#include "game/records/GameTheme.h"
+#include "game/records/LevelData.h"
+#include "game/screens/Confetti.h"
+#include "game/screens/ConfettiDirection.h"
+#include "game/screens/GroupGameOver.h"
+#include "game/screens/GroupGamePlayUI.h"
+#include "game/screens/TutorialSprite.h"
+#include "platform/scene/Routine.h"
+
+class DataController;
+struct BaseGameConfig;
+struct PlayerSecret;
+namespace ZEQ {
+class ABTestController;
+class ServicesController;
+struct Game;
+}  // namespace ZEQ
+namespace Render {
+class Camera;
+}
+
+class GameController : public BaseBehaviour, public ZEQ::IEventListener {
+public:
+    // Scene-set references, in the order the scene gives them.
+    GamePlaySprite* gamePlaySprite = nullptr;
+    GroupGamePlayUI* groupGamePlayUi = nullptr;
+    Confetti* confetti = nullptr;
+    ConfettiDirection* confettiDirection = nullptr;
+    TutorialSprite* tutorialSprite = nullptr;
+    GroupGameOver* groupGameOver = nullptr;
+    GameTheme gameTheme = GameTheme::Night;  // carried, never read: themes go through SetTheme
+
+    // Lookups of the scene's single instances; a missing one is a logged error and null.
+    DataController* GetDataController();
+    ZEQ::ABTestController* GetABTestController();
+    ZEQ::ServicesController* GetServicesController();
+    std::shared_ptr<BaseGameConfig> GetBaseGameConfig();
+    std::shared_ptr<PlayerSecret> GetPlayerSecret();
+    std::shared_ptr<ZEQ::Game> GetGame();
+
+    // ---- level flow ----
+    void StartLevel();
+    bool StartLevel(int level);  // false (logged) for a negative index
+    void SetLevel(int level);
+    void OnGameStart();
+    void OnTubeComplete(TubeSprite* tubeSprite);
+    void OnGameOver();
+    void PushPlayLevelEvent();
+    void OnClickReplay();
+    void OnClickNext();
+    void SetRandomLevel();
+    void GenerateSimpleLevel();
+    bool SetTempDataLevel(const std::string& tempData);  // false (logged) when the text is refused
+
+    // ---- undo and boosters ----
+    void OnClickUndo();
+    void UpdateNumberUndo();
+    void UpdateNumberUndo(int undoCount);
+    void OnClickShowAdAddTube();
+    void OnAddTube();
+    void OnClickShowAdRemoveOneTypeBall();
+    void RemoveOneTypeBall();
+    void OnClickShowAdSkipLevel();
+
+    // ---- themes, booster buttons, background, banner strip ----
+    void SetTheme(GameTheme theme);
+    void UpdateABTestUI();
+    void UpdteABtestBackground();
+    Engine::Routine IEUpdateWhiteBannerSize();
+
+    // ---- tutorial ----
+    void SetTutorialData();
+
+    // ---- lifecycle ----
+    void Awake() override;
+    bool IsActive() const override;
+    void OnEventRaise(const std::string& gameEvent, ZEQ::EventParam param) override;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// A screen: the root of a tree of widgets, drawn over the 3D scene.
+//
+// Canvas        the root object's component; its rectangle is the whole screen in layout units
+//               (screen pixels divided by the scaler's factor). Canvases draw in sortingOrder,
+//               then tree order; within one, widgets draw in tree order (parents under children).
+// CanvasScaler  on the canvas object: keeps the object's local scale at the factor that maps
+//               layout units to pixels, blending between matching the reference width (0) and
+//               the reference height (1). The factor is refreshed every frame and on demand, so
+//               the vertical scale of the object is what converts pixels to layout units.
+// SafeAreaPanel a widget that keeps its rectangle clear of the screen's top safe-area inset
+//               (the bottom inset belongs to the banner strip, which already holds it).
+
+#include <glm/vec2.hpp>
+
+#include "platform/scene/Component.h"
+
+namespace UI {
+
+class Canvas : public Engine::Cloneable<Canvas> {
+public:
+    int sortingOrder = 0;
+
+    // The screen in layout units.
+    glm::vec2 Size() const;
+    float ScaleFactor() const;  // pixels per layout unit (the object's vertical scale; 1 without a scaler)
+};
+
+class CanvasScaler : public Engine::Cloneable<CanvasScaler> {
+public:
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    float matchWidthOrHeight = 0.5f;
+
+    float ScaleFactor() const;  // for the current Engine::Screen
+    void Refresh();             // writes the factor into the object's local scale
+
+    void Awake() override { Refresh(); }
+    void Update() override { Refresh(); }
+};
+
+class SafeAreaPanel : public Engine::Cloneable<SafeAreaPanel> {
+public:
+    void Refresh();  // sets the rectangle's top inset from Engine::Screen::SafeArea()
+
+    void Awake() override { Refresh(); }
+    void Update() override { Refresh(); }
+};
+
+}  // namespace UI

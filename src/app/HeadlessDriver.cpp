@@ -10,6 +10,10 @@
 #include "board/GamePlaySprite.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
+#include "framework/storage/EncryptedPrefsUtility.h"
+#include "framework/storage/SecurityPlayerPrefs.h"
+#include "platform/scene/RunSettings.h"
+#include "platform/sdk/AdMediationSdk.h"
 
 namespace app {
 
@@ -95,6 +99,8 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "tree") return Tree(command);
     if (cmd == "tap") return Tap(command);
     if (cmd == "prefs") return Prefs();
+    if (cmd == "ad") return Ad(command);
+    if (cmd == "store") return Store(command);
     if (cmd == "events") {
         Json events = Json::array();
         for (const auto& e : ZEQ::ServicesController::PushedEvents()) {
@@ -165,6 +171,74 @@ Json HeadlessDriver::Tap(const nlohmann::json& command) {
     if (auto* button = object->GetComponent<UI::Button>()) return {{"ok", true}, {"taken", button->Press()}};
     if (auto* target = object->GetComponent<Input::TapTarget>()) return {{"ok", true}, {"taken", target->Touch()}};
     return Error("\"" + path->get<std::string>() + "\" has no button or tap target");
+}
+
+namespace {
+
+const char* ScreenAdName(Platform::Sdk::ScreenAd ad) {
+    switch (ad) {
+        case Platform::Sdk::ScreenAd::Interstitial: return "interstitial";
+        case Platform::Sdk::ScreenAd::Rewarded: return "rewarded";
+        case Platform::Sdk::ScreenAd::None: break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+Json HeadlessDriver::Ad(const nlohmann::json& command) {
+    auto& sdk = Platform::Sdk::AdMediationSdk::Instance();
+    auto action = command.find("action");
+    bool taken = false;
+    if (action != command.end()) {
+        if (!action->is_string()) return Error("ad: \"action\" is \"watch\", \"close\" or \"fail\"");
+        const std::string a = action->get<std::string>();
+        if (a == "watch") taken = sdk.Watch();
+        else if (a == "close") taken = sdk.Close();
+        else if (a == "fail") taken = sdk.FailDisplay();
+        else return Error("ad: unknown action \"" + a + "\" (watch, close or fail)");
+    }
+    Json banners = Json::array();
+    for (const auto& banner : sdk.Banners())
+        banners.push_back({{"adUnitId", banner.adUnitId}, {"shown", banner.shown}});
+    return {{"ok", true}, {"taken", taken}, {"onScreen", ScreenAdName(sdk.AdOnScreen())}, {"banners", banners}};
+}
+
+Json HeadlessDriver::Store(const nlohmann::json& command) {
+    auto key = command.find("key");
+    auto value = command.find("value");
+    if (key == command.end() || !key->is_string() || key->get<std::string>().empty())
+        return Error("store needs \"key\", a non-empty text");
+    if (value == command.end() || !(value->is_string() || value->is_number() || value->is_boolean()))
+        return Error("store needs \"value\": a text, a number or true/false");
+    const bool secure = command.value("secure", false);
+    const bool raw = command.value("raw", false);
+    const std::string k = key->get<std::string>();
+    if (raw) {
+        // The text as it stands under the key the store would use, to seed a damaged entry.
+        if (!value->is_string()) return Error("store: a raw \"value\" is the stored text");
+        std::string storedKey = k;
+        if (secure)
+            storedKey = Engine::Application::IsEditor() ? ZEQ::EncryptedPrefsUtility::KEY_PREFIX + k
+                                                        : ZEQ::SecurityPlayerPrefs::StoredKey(k);
+        auto& store = Platform::Preferences::Store();
+        store.SetString(storedKey, value->get<std::string>());
+        if (!store.Flush()) return Error("store: the preference store could not be written");
+        return {{"ok", true}, {"storedKey", storedKey}};
+    }
+    ZEQ::ServicesController* hub = m_Scene.services;
+    if (!hub) return Error("there is no services hub");
+    auto data = secure ? hub->DataSecure() : hub->DataNormal();
+    if (!data) return Error(std::string("the hub has no ") + (secure ? "secure" : "plain") + " store yet");
+    if (value->is_boolean()) data->SetBool(k, value->get<bool>());
+    else if (value->is_number_integer()) {
+        const auto v = value->get<std::int64_t>();
+        if (v < INT32_MIN || v > INT32_MAX) return Error("store: a whole \"value\" must fit 32 bits");
+        data->SetInt(k, static_cast<std::int32_t>(v));
+    } else if (value->is_number()) data->SetFloat(k, value->get<float>());
+    else data->SetString(k, value->get<std::string>());
+    data->Save();
+    return {{"ok", true}};
 }
 
 Json HeadlessDriver::Prefs() const {

@@ -40,6 +40,8 @@ private:
     nlohmann::ordered_json Tree(const nlohmann::json& command) const;
     nlohmann::ordered_json Tap(const nlohmann::json& command);
     nlohmann::ordered_json Prefs() const;
+    nlohmann::ordered_json Ad(const nlohmann::json& command);
+    nlohmann::ordered_json Store(const nlohmann::json& command);
 
     SceneHandles m_Scene;
     std::shared_ptr<Engine::CaptureSink> m_Log;

@@ -186,3 +186,35 @@ TEST(Driver, AFirstRunReportsItsAbTestGroupsAndALaterRunDoesNot) {
     }
     EXPECT_TRUE(second.answers[1]["events"].empty()) << second.answers[1].dump();
 }
+
+TEST(Driver, StoreWritesThroughTheHubsStoresAndRawSeedsTheStoredText) {
+    auto run = RunDriver({
+        R"({"cmd":"store","key":"QA.Plain","value":7})",
+        R"({"cmd":"store","secure":true,"key":"QA.Secret","value":"abc"})",
+        R"({"cmd":"prefs"})",
+        R"({"cmd":"store","secure":true,"raw":true,"key":"QA.Secret","value":"not-ours"})",
+        R"({"cmd":"prefs"})",
+        R"({"cmd":"store","key":"QA.Plain"})",
+        R"({"cmd":"store","raw":true,"key":"QA.Plain","value":3})",
+    });
+    ASSERT_EQ(run.answers.size(), 7u);
+    for (int i : {0, 1, 3}) EXPECT_TRUE(run.answers[i]["ok"].get<bool>()) << run.answers[i].dump();
+    const json& prefs = run.answers[2]["prefs"];
+    EXPECT_EQ(prefs["QA.Plain"], 7);
+    EXPECT_FALSE(prefs.contains("QA.Secret"));
+    for (auto it = prefs.begin(); it != prefs.end(); ++it) EXPECT_NE(it.value(), "abc") << it.key();
+
+    const std::string storedKey = run.answers[3]["storedKey"];
+    ASSERT_TRUE(prefs.contains(storedKey)) << "the raw write lands where the secure write did";
+    EXPECT_EQ(run.answers[4]["prefs"][storedKey], "not-ours");
+    EXPECT_FALSE(run.answers[5]["ok"].get<bool>());
+    EXPECT_FALSE(run.answers[6]["ok"].get<bool>());
+}
+
+TEST(Driver, AdCommandReportsTheAdOnScreenAndRefusesUnknownActions) {
+    auto run = RunDriver({R"({"cmd":"ad"})", R"({"cmd":"ad","action":"watch"})", R"({"cmd":"ad","action":"dance"})"});
+    ASSERT_EQ(run.answers.size(), 3u);
+    EXPECT_EQ(run.answers[0]["onScreen"], "none");
+    EXPECT_FALSE(run.answers[1]["taken"].get<bool>()) << "nothing on screen to watch";
+    EXPECT_FALSE(run.answers[2]["ok"].get<bool>());
+}

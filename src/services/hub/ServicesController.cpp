@@ -480,16 +480,16 @@ void ServicesController::PushEvent(const std::string& eventName, float value, An
     param->Set("Dy", m_Retention->GetCountDay());
     for (const auto& module : m_ListAnalytics) module->PushEvent(eventName, value, param);
     auto& pushed = PushedEventList();
-    if (pushed.size() >= MAX_PUSHED_EVENTS) pushed.erase(pushed.begin());
+    if (pushed.size() >= MAX_PUSHED_EVENTS) pushed.pop_front();
     pushed.push_back(PushedEvent{eventName, value, *param});
 }
 
-std::vector<ServicesController::PushedEvent>& ServicesController::PushedEventList() {
-    static std::vector<PushedEvent> events;
+std::deque<ServicesController::PushedEvent>& ServicesController::PushedEventList() {
+    static std::deque<PushedEvent> events;
     return events;
 }
 
-const std::vector<ServicesController::PushedEvent>& ServicesController::PushedEvents() { return PushedEventList(); }
+const std::deque<ServicesController::PushedEvent>& ServicesController::PushedEvents() { return PushedEventList(); }
 
 void ServicesController::ClearPushedEvents() { PushedEventList().clear(); }
 

@@ -21,6 +21,7 @@
 // InitServices has run. The hub registers itself as ServicesController and as the services
 // configuration source of the consent gate.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,7 +76,7 @@ public:
         AnalyticParams params;
     };
     static constexpr std::size_t MAX_PUSHED_EVENTS = 10000;
-    static const std::vector<PushedEvent>& PushedEvents();
+    static const std::deque<PushedEvent>& PushedEvents();
     static void ClearPushedEvents();
 
     // Scene value: the services configuration asset.
@@ -171,7 +172,7 @@ public:
     void RequestTimeServer();
 
 private:
-    static std::vector<PushedEvent>& PushedEventList();
+    static std::deque<PushedEvent>& PushedEventList();
     ServicesConfig& Config();  // the scene value, or defaults (logged) when none is set
     std::string ReadServerUrl();
     void OnTimeServerResult(bool isSuccess);

@@ -11,6 +11,21 @@ namespace app {
 namespace {
 constexpr float BALL_RADIUS = 0.5f;
 constexpr float FIELD_OF_VIEW = 26.0f;  // a long lens keeps the tubes upright at the sides
+
+// The screens cover the top (caption, top buttons and the tutorial's words, about 17% of the height) and the bottom
+// (helps and banner, about 22%); the board is fitted into the band between them by growing its
+// box by those shares of the view below and above.
+constexpr float SCREEN_TOP = 0.17f;
+constexpr float SCREEN_BOTTOM = 0.22f;
+
+Render::Bounds ClearOfScreens(Render::Bounds box) {
+    const float height = box.max.y - box.min.y;
+    const float band = 1.0f - SCREEN_TOP - SCREEN_BOTTOM;
+    const float view = height / band;
+    box.min.y -= view * SCREEN_BOTTOM;
+    box.max.y += view * SCREEN_TOP;
+    return box;
+}
 }  // namespace
 
 std::optional<Render::Bounds> BoardViewBounds(LevelSprite& board) {
@@ -40,7 +55,10 @@ Render::Camera* AddBoardCamera(LevelSprite* board, const glm::vec4& clearColor) 
     Engine::Ref<LevelSprite> watched(board);
     fit->bounds = [watched]() -> std::optional<Render::Bounds> {
         LevelSprite* b = watched.Get();
-        return b ? BoardViewBounds(*b) : std::nullopt;
+        if (!b) return std::nullopt;
+        auto box = BoardViewBounds(*b);
+        if (box) box = ClearOfScreens(*box);
+        return box;
     };
     return camera;
 }

@@ -1,7 +1,11 @@
 #include "app/GameScene.h"
 
 #include "app/BoardCamera.h"
+#include "app/GameScreens.h"
 #include "app/LifecycleProbe.h"
+#include "game/flow/ABTestController.h"
+#include "game/flow/GameController.h"
+#include "game/screens/WavesController.h"
 #include "game/config/GameConfig.h"
 #include "services/data/DataController.h"
 #include "services/hub/ServicesController.h"
@@ -14,6 +18,8 @@
 namespace app {
 
 namespace {
+constexpr glm::vec4 NIGHT_SKY{0.1f, 0.1f, 0.1f, 1.0f};
+
 template <class Probe>
 Probe* AddProbe(Engine::GameObject& parent, const char* name, SceneHandles& handles) {
     Engine::GameObject* object = parent.CreateChild(name);
@@ -37,6 +43,14 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     AddProbe<ListenerProbe>(*staticNode, "ListenerProbe", h);
     AddProbe<QuitProbe>(*staticNode, "QuitProbe", h);
 
+    // The board, the screens and the camera wake before the dispatcher's branch, whose game
+    // controller starts the first level when it wakes.
+    BoardObjects board = BuildBoard(nullptr, values);
+    h.gamePlay = board.gamePlay;
+    h.board = board.board;
+    h.camera = AddBoardCamera(h.board, NIGHT_SKY);
+    ScreenHandles screens = BuildScreens(*h.board);
+
     h.dispatcher = world.CreateObject("EventController");
     auto* dispatcher = h.dispatcher->AddComponent<ZEQ::EventController>();
     dispatcher->m_IsDontDestroy = true;
@@ -59,17 +73,35 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     AddProbe<UpdateProbe>(*group, "UpdateProbe", h);
     AddProbe<FixedUpdateProbe>(*group, "FixedUpdateProbe", h);
     AddProbe<PauseProbe>(*group, "PauseProbe", h);
+    h.waves = AddWaves(*h.dispatcher->CreateChild("WavesController"), screens.waveMesh);
 
-    BoardObjects board = BuildBoard(nullptr, values);
-    h.gamePlay = board.gamePlay;
-    h.board = board.board;
+    if (config.services && config.game) {
+        Engine::GameObject* abObject = h.dispatcher->CreateChild("ABTestController");
+        h.abTest = abObject->AddComponent<ZEQ::ABTestController>();
+        const auto& d = config.game->difficultyConfigs;
+        const auto& i = config.game->interDelayConfigs;
+        h.abTest->difficultyConfigV0 = d[0];
+        h.abTest->difficultyConfigV1 = d[1];
+        h.abTest->difficultyConfigV2 = d[2];
+        h.abTest->difficultyConfigV3 = d[3];
+        h.abTest->difficultyConfigV4 = d[4];
+        h.abTest->difficultyConfigV5 = d[5];
+        h.abTest->difficultyConfigV6 = d[6];
+        h.abTest->interDelayConfigV1 = i[0];
+        h.abTest->interDelayConfigV2 = i[1];
+        h.abTest->interDelayConfigV3 = i[2];
 
-    // The camera clears to the background's colour, so a view wider than the board shows no seam.
-    const glm::vec4 clear = board.gamePlay->backgroundMesh && board.gamePlay->backgroundMesh->material
-                                ? board.gamePlay->backgroundMesh->material->color
-                                : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    if (board.gamePlay->backgroundMesh) board.gamePlay->backgroundMesh->fillsView = true;
-    h.camera = AddBoardCamera(h.board, clear);
+        // Last below the dispatcher: the data controller has woken (and loaded the player
+        // record) by the time the game controller wakes and starts the first level.
+        Engine::GameObject* gameObject = h.dispatcher->CreateChild("GameController");
+        h.game = gameObject->AddComponent<GameController>();
+        h.game->gamePlaySprite = h.gamePlay;
+        h.game->groupGamePlayUi = screens.playScreen;
+        h.game->confetti = screens.confetti;
+        h.game->confettiDirection = screens.confettiDirection;
+        h.game->tutorialSprite = screens.tutorial;
+        h.game->groupGameOver = screens.winScreen;
+    }
     return h;
 }
 

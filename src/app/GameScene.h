@@ -10,11 +10,14 @@
 #include "platform/scene/GameObject.h"
 
 class DataController;
+class GameController;
 class GamePlaySprite;
 class LevelSprite;
 struct GameConfig;
 namespace ZEQ {
+class ABTestController;
 class ServicesController;
+class WavesController;
 struct ServicesConfig;
 }
 namespace Render {
@@ -34,6 +37,9 @@ struct SceneHandles {
     Render::Camera* camera = nullptr;  // looks at the board from above and in front
     ZEQ::ServicesController* services = nullptr;
     DataController* data = nullptr;
+    GameController* game = nullptr;         // with the game flow (a services configuration given)
+    ZEQ::ABTestController* abTest = nullptr;
+    ZEQ::WavesController* waves = nullptr;
 };
 
 // The services configuration and the game configuration the scene's controllers are given.
@@ -42,7 +48,7 @@ struct SceneConfig {
     const GameConfig* game = nullptr;
 };
 
-// The level the board starts with until the game flow deals levels: three colours, five tubes.
+// A small level of three colours in five tubes, for screenshots and benchmarks of the board.
 LevelData StartingLevel();
 
 // Builds the scene into the world; call inside World::LoadScene.

@@ -10,6 +10,12 @@
 #include "board/GamePlaySprite.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "framework/Pool.h"
+#include "game/flow/ABTestController.h"
+#include "game/records/PlayerSecret.h"
 #include "framework/storage/EncryptedPrefsUtility.h"
 #include "framework/storage/SecurityPlayerPrefs.h"
 #include "platform/scene/RunSettings.h"
@@ -31,6 +37,7 @@ Json Node(const Engine::GameObject& object) {
                  {"activeInHierarchy", object.ActiveInHierarchy()},
                  {"position", Vec(object.transform().LocalPosition())},
                  {"components", components}};
+    if (auto* text = object.GetComponent<UI::Text>()) node["text"] = text->text;
     if (auto* button = object.GetComponent<UI::Button>()) node["interactable"] = button->Interactable();
     Json children = Json::array();
     for (auto& child : object.Children())
@@ -100,6 +107,7 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "tap") return Tap(command);
     if (cmd == "prefs") return Prefs();
     if (cmd == "ad") return Ad(command);
+    if (cmd == "ab") return Ab(command);
     if (cmd == "store") return Store(command);
     if (cmd == "events") {
         Json events = Json::array();
@@ -167,8 +175,19 @@ Json HeadlessDriver::Tap(const nlohmann::json& command) {
     if (path == command.end() || !path->is_string()) return Error("tap needs \"path\", like \"A/B/C\"");
     Engine::GameObject* object = Engine::World::Instance().Find(path->get<std::string>());
     if (!object) return Error("no object at \"" + path->get<std::string>() + "\"");
-    // The same paths a real press or touch takes: a button, else a tap target.
-    if (auto* button = object->GetComponent<UI::Button>()) return {{"ok", true}, {"taken", button->Press()}};
+    // The same paths a real press or touch takes: a button is pressed where it shows, through the
+    // event system, so whatever covers it takes the press instead; else a tap target is touched.
+    if (auto* button = object->GetComponent<UI::Button>()) {
+        auto* rect = object->GetComponent<UI::RectTransform>();
+        UI::EventSystem* events = UI::EventSystem::Current();
+        if (!rect || !events) return {{"ok", true}, {"taken", button->Press()}};
+        const auto quad = rect->ScreenQuad();
+        const glm::vec2 centre = (quad.corner[0] + quad.corner[1] + quad.corner[2] + quad.corner[3]) * 0.25f;
+        const UI::EventSystem::Hit hit = events->PressAt(centre);
+        Json answer = {{"ok", true}, {"taken", hit.pressed && hit.button == button}};
+        if (hit.graphic && hit.button != button) answer["hit"] = hit.graphic->gameObject()->Name();
+        return answer;
+    }
     if (auto* target = object->GetComponent<Input::TapTarget>()) return {{"ok", true}, {"taken", target->Touch()}};
     return Error("\"" + path->get<std::string>() + "\" has no button or tap target");
 }
@@ -202,6 +221,19 @@ Json HeadlessDriver::Ad(const nlohmann::json& command) {
     for (const auto& banner : sdk.Banners())
         banners.push_back({{"adUnitId", banner.adUnitId}, {"shown", banner.shown}});
     return {{"ok", true}, {"taken", taken}, {"onScreen", ScreenAdName(sdk.AdOnScreen())}, {"banners", banners}};
+}
+
+Json HeadlessDriver::Ab(const nlohmann::json& command) {
+    auto key = command.find("key");
+    auto group = command.find("group");
+    if (key == command.end() || !key->is_string() || group == command.end() || !group->is_number_integer())
+        return Error("ab needs \"key\", a test's key such as \"AB_20200117\", and \"group\", a whole number");
+    if (!m_Scene.abTest) return Error("there is no AB-test controller");
+    const auto g = group->get<std::int64_t>();
+    if (g < 0 || g > 1000) return Error("ab: \"group\" must be a group index");
+    if (!m_Scene.abTest->RunUpdateAbValueForKey(key->get<std::string>(), static_cast<int>(g)))
+        return Error("ab: no test operation for \"" + key->get<std::string>() + "\"");
+    return {{"ok", true}};
 }
 
 Json HeadlessDriver::Store(const nlohmann::json& command) {
@@ -281,7 +313,8 @@ Json HeadlessDriver::Board() const {
         if (board->SelectingBall() && board->SelectingBall()->currentTube == tube) lifted = tube->tubeIndex;
     }
     const bool bonusShown = board->tubeBonus4Ball && board->tubeBonus4Ball->gameObject()->ActiveSelf();
-    return {{"ok", true},          {"numberTube", board->NumberTube()}, {"tubes", tubes},
+    return {{"ok", true},          {"level", ZEQ::Pool::Get<PlayerSecret>()->LevelName()},
+            {"numberTube", board->NumberTube()}, {"tubes", tubes},
             {"shown", shown},      {"tapEnabled", tap},                 {"lifted", lifted},
             {"moveCount", board->MoveCount()}, {"bonusShown", bonusShown}, {"dimmed", dimmed},
             {"positions", positions}, {"ballPositions", balls}, {"won", board->CheckWinGame()}};

@@ -30,7 +30,7 @@ public:
     void Quit();
     nlohmann::ordered_json Board() const;  // the answer of the board command
 
-    // Where key presses go (the sandbox's developer keys, later the game's); false: not taken.
+    // Where key presses go (the developer keys); false: not taken.
     std::function<bool(const std::string&)> onKey;
 
 private:
@@ -41,6 +41,7 @@ private:
     nlohmann::ordered_json Tap(const nlohmann::json& command);
     nlohmann::ordered_json Prefs() const;
     nlohmann::ordered_json Ad(const nlohmann::json& command);
+    nlohmann::ordered_json Ab(const nlohmann::json& command);
     nlohmann::ordered_json Store(const nlohmann::json& command);
 
     SceneHandles m_Scene;

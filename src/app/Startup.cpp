@@ -96,9 +96,10 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     auto& world = Engine::World::Instance();
     world.LoadScene([&] {
         start.scene = BuildGameScene(*sceneValues.board, SceneConfig{services.config, &start.config});
-        Engine::GameObject* sandboxObject = world.CreateObject("Sandbox");
-        start.sandbox = sandboxObject->AddComponent<BoardSandbox>();
-        start.sandbox->gamePlay = start.scene.gamePlay;
+        Engine::GameObject* keysObject = world.CreateObject("DeveloperKeys");
+        start.keys = keysObject->AddComponent<DeveloperKeys>();
+        start.keys->gamePlay = start.scene.gamePlay;
+        start.keys->game = start.scene.game;
     });
     return start;
 }

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <optional>
 
-#include "app/BoardSandbox.h"
+#include "app/DeveloperKeys.h"
 #include "app/GameScene.h"
 #include "app/Options.h"
 #include "game/config/GameConfig.h"
@@ -15,7 +15,7 @@ namespace app {
 
 struct GameStart {
     SceneHandles scene;
-    BoardSandbox* sandbox = nullptr;
+    DeveloperKeys* keys = nullptr;
     GameConfig config;
 };
 

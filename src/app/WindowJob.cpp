@@ -36,9 +36,9 @@ int RunWindow(const Options& options) {
     windowed.windowed = true;
     auto start = StartGame(windowed, std::cerr);
     if (!start) return 1;
-    Engine::Ref<BoardSandbox> sandbox(start->sandbox);
-    window->SetKeyHandler([sandbox](int key) {
-        if (BoardSandbox* s = sandbox.Get(); s && key > 0 && key < 128) s->Key(std::string(1, static_cast<char>(key)));
+    Engine::Ref<DeveloperKeys> keys(start->keys);
+    window->SetKeyHandler([keys](int key) {
+        if (DeveloperKeys* s = keys.Get(); s && key > 0 && key < 128) s->Key(std::string(1, static_cast<char>(key)));
     });
 
     if (!options.script.empty()) {
@@ -50,8 +50,8 @@ int RunWindow(const Options& options) {
             return 1;
         }
         HeadlessDriver driver(start->scene);
-        driver.onKey = [sandbox](const std::string& key) {
-            BoardSandbox* s = sandbox.Get();
+        driver.onKey = [keys](const std::string& key) {
+            DeveloperKeys* s = keys.Get();
             return s && s->Key(key);
         };
         std::string line;

@@ -18,3 +18,11 @@ bool GamePlaySprite::SetLevelData(const LevelData& data) {
 }
 
 bool GamePlaySprite::TryUndo() { return currentLevelSprite && currentLevelSprite->TryUndo(); }
+
+void GamePlaySprite::SetBackgroundColor(const glm::vec4& color) {
+    if (!backgroundMesh || !backgroundMesh->material) {
+        Engine::Log::Error("GamePlaySprite: no background material to colour");
+        return;
+    }
+    backgroundMesh->material->color = color;
+}

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <glm/vec4.hpp>
+
 #include "board/LevelSprite.h"
 #include "framework/BaseBehaviour.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,4 +21,7 @@ public:
     // Announces the level (onGameStart) only when the board will take it; false when refused.
     bool SetLevelData(const LevelData& data);
     bool TryUndo();
+
+    // Recolours the background behind the board (its material colour).
+    void SetBackgroundColor(const glm::vec4& color);
 };

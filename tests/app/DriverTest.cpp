@@ -34,7 +34,8 @@ TEST(Driver, FramesSummaryShowsEveryControllerServed) {
             EXPECT_EQ(c["steps"], 1) << iface;
         }
     }
-    EXPECT_EQ(summary["board"]["numberTube"], 9) << "the sandbox deals seven colours and two empty tubes";
+    EXPECT_EQ(summary["board"]["level"], 1);
+    EXPECT_EQ(summary["board"]["numberTube"], 2) << "a new player starts on the first tutorial level";
 }
 
 TEST(Driver, PlaysAKnownLevelToTheWin) {
@@ -84,16 +85,20 @@ TEST(Driver, BadLinesAndRefusedLevelsLeaveTheGameRunning) {
 }
 
 TEST(Driver, TheSameSeedDealsTheSameLevels) {
-    const std::vector<std::string> script = {R"({"cmd":"board"})", R"({"cmd":"key","key":"N"})", R"({"cmd":"board"})"};
+    // Level 6 is generated; N deals it again.
+    const std::vector<std::string> script = {R"({"cmd":"set","type":"PlayerSecret","fields":{"level":5}})",
+                                             R"({"cmd":"key","key":"N"})", R"({"cmd":"board"})",
+                                             R"({"cmd":"key","key":"N"})", R"({"cmd":"board"})"};
     auto a = RunDriver(script, {"--seed", "42"});
     auto b = RunDriver(script, {"--seed", "42"});
     auto c = RunDriver(script, {"--seed", "43"});
-    ASSERT_EQ(a.answers.size(), 3u);
-    ASSERT_EQ(c.answers.size(), 3u);
-    EXPECT_EQ(Tubes(a.answers[0]), Tubes(b.answers[0]));
+    ASSERT_EQ(a.answers.size(), 5u);
+    ASSERT_EQ(c.answers.size(), 5u);
+    EXPECT_EQ(a.answers[2]["level"], 6);
     EXPECT_EQ(Tubes(a.answers[2]), Tubes(b.answers[2]));
-    EXPECT_NE(Tubes(a.answers[0]), Tubes(a.answers[2])) << "N deals a new level";
-    EXPECT_NE(Tubes(a.answers[0]), Tubes(c.answers[0])) << "another seed, another deal";
+    EXPECT_EQ(Tubes(a.answers[4]), Tubes(b.answers[4]));
+    EXPECT_NE(Tubes(a.answers[2]), Tubes(a.answers[4])) << "N deals the level anew";
+    EXPECT_NE(Tubes(a.answers[2]), Tubes(c.answers[2])) << "another seed, another deal";
 }
 
 TEST(Driver, DeveloperKeysAndRecordsChangeTheSwitches) {
@@ -177,14 +182,21 @@ TEST(Driver, AFirstRunReportsItsAbTestGroupsAndALaterRunDoesNot) {
     std::filesystem::remove_all(data);
     ASSERT_EQ(first.answers.size(), 3u);
     ASSERT_EQ(second.answers.size(), 3u);
-    const json& events = first.answers[1]["events"];
+    auto abEvents = [](const json& answer) {
+        json out = json::array();
+        for (const auto& e : answer["events"])
+            if (e["name"].get<std::string>().rfind("AB_", 0) == 0) out.push_back(e);
+        return out;
+    };
+    const json events = abEvents(first.answers[1]);
     ASSERT_FALSE(events.empty());
     for (const auto& e : events) {
+        EXPECT_TRUE(e["params"].contains("version")) << e.dump();
         for (const char* p : {"count", "Dx", "Dy"}) {
             EXPECT_TRUE(e["params"].contains(p)) << e.dump();
         }
     }
-    EXPECT_TRUE(second.answers[1]["events"].empty()) << second.answers[1].dump();
+    EXPECT_TRUE(abEvents(second.answers[1]).empty()) << second.answers[1].dump();
 }
 
 TEST(Driver, StoreWritesThroughTheHubsStoresAndRawSeedsTheStoredText) {

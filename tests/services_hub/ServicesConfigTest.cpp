@@ -124,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "ApplovinConfig.android.appID", "the mediation SDK needs"},
         BrokenCase{"a forced group outside the test",
                    Edit([](Json& j) {
-                       j["abTestConfigs"][0]["IsForceValue"] = true;
-                       j["abTestConfigs"][0]["ForceValue"] = 4;
+                       j["abTestConfigs"].back()["IsForceValue"] = true;
+                       j["abTestConfigs"].back()["ForceValue"] = 4;
                    }),
-                   "abTestConfigs[0].ForceValue", "must name a group of the test (0 to 3)"}),
+                   "abTestConfigs[7].ForceValue", "must name a group of the test (0 to 3)"}),
     [](const ::testing::TestParamInfo<BrokenCase>& param) {
         std::string name = param.param.name;
         for (char& ch : name)

@@ -108,23 +108,25 @@ TEST_F(WindowTest, DrawsTheBackgroundBallsAndTubes) {
     ASSERT_EQ(image.height, 960);
     const auto& stats = window->Renderer().LastFrame();
     EXPECT_TRUE(stats.camera);
-    EXPECT_EQ(stats.background, 1);
-    EXPECT_EQ(stats.opaque, static_cast<int>(Balls().size()));
-    EXPECT_EQ(stats.transparent, scene.board->NumberTube());
+    EXPECT_EQ(stats.opaque, static_cast<int>(Balls().size()) + 1) << "the balls and the water";
+    EXPECT_EQ(stats.transparent, scene.board->NumberTube() + 1) << "the tubes and the wave along the water line";
 
-    // The corners show the background material's colour.
+    // The water fills the lower part of the view at its sides (lit, so in the water's hue), the
+    // sky (the clear colour) the top corners; the bottom edge is the banner strip's.
     const glm::vec3 background = glm::vec3(scene.gamePlay->backgroundMesh->material->color);
-    for (const glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(539, 0), glm::ivec2(0, 959), glm::ivec2(539, 959)}) {
-        const glm::vec3 c = Rgb(image.At(corner.x, corner.y));
-        EXPECT_NEAR(c.r, background.r, 2.0f / 255.0f) << corner.x << "," << corner.y;
-        EXPECT_NEAR(c.g, background.g, 2.0f / 255.0f) << corner.x << "," << corner.y;
-        EXPECT_NEAR(c.b, background.b, 2.0f / 255.0f) << corner.x << "," << corner.y;
+    for (const glm::ivec2 side : {glm::ivec2(2, 620), glm::ivec2(537, 620)}) {
+        const glm::vec3 c = Rgb(image.At(side.x, side.y));
+        EXPECT_GT(glm::dot(Chroma(c), Chroma(background)), 0.93f) << side.x << "," << side.y;
+        EXPECT_LT(glm::dot(Chroma(c), glm::vec3(1.0f, 0.0f, 0.0f)), 0.6f) << "not the clear colour";
     }
+    for (const glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(539, 0)})
+        EXPECT_EQ(glm::u8vec3(image.At(corner.x, corner.y)), glm::u8vec3(255, 0, 0)) << corner.x;
 
-    // Without the background the clear colour shows.
+    // Without the water the clear colour shows there too.
     scene.gamePlay->backgroundMesh->gameObject()->SetActive(false);
-    const glm::u8vec4 cleared = Draw().At(0, 0);
+    const glm::u8vec4 cleared = Draw().At(2, 620);
     EXPECT_EQ(glm::u8vec3(cleared), glm::u8vec3(255, 0, 0));
+    scene.gamePlay->backgroundMesh->gameObject()->SetActive(true);
 
     // Each ball shows, where it projects, in its own colour: nearer to it than to any other look.
     std::vector<glm::vec4> looks;  // the colour of each look the balls can wear, by colour id

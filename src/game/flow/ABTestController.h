@@ -19,6 +19,7 @@ class GameController;
 namespace ZEQ {
 
 class ServicesController;
+struct Game;
 
 class ABTestController : public BaseBehaviour {
 public:
@@ -49,6 +50,9 @@ public:
 
     // The per-group operation of a dated test by its date ("20200117"); false when none.
     bool RunUpdateAbValue(const std::string& date, int abValue);
+    // The same by a test key holding its date as eight digits ("AB_20200117"); false when the
+    // key names no dated test.
+    bool RunUpdateAbValueForKey(const std::string& key, int abValue);
 
     // The cheat-panel switch of the last listed test, kept callable until the panel exists.
     struct CheatDropdown {
@@ -60,7 +64,15 @@ public:
     const std::optional<CheatDropdown>& CheatHook() const { return m_CheatHook; }
 
 private:
-    GameController* Controller();
+    GameController* Controller();  // null (logged) when the scene has none
+    std::shared_ptr<ZEQ::Game> GameRecord();
+    void SetDifficulty(const std::shared_ptr<DifficultyConfig>& table, const char* name);
+    void SetInterDelay(const std::shared_ptr<InterDelayConfig>& table, const char* name);
+    void RefreshBoosterButtons();
+    void RefreshBackground();
+    void ResetBallIndex();
+    void RegisterCheatHook();
+
     std::optional<CheatDropdown> m_CheatHook;
 };
 

@@ -88,4 +88,22 @@ public:
     void Awake() override;
     bool IsActive() const override;
     void OnEventRaise(const std::string& gameEvent, ZEQ::EventParam param) override;
+
+    // From the win to the next level start: the win screen takes every press, so nothing on
+    // the play screen behind it acts.
+    bool IsWinScreenUp() const;
+
+private:
+    // Every scene-set field and controller the game needs; each missing one is logged.
+    bool CheckScene();
+    LevelSprite* Board() const;
+    // Loads a level into the board and gives it back what the player paid for on this index.
+    bool LoadLevel(const LevelData& levelData);
+    void ApplyLevelBoosters();
+    void RequestInterstitial();
+    // Logs and answers true when the scene is incomplete or the win screen is up.
+    bool Refuse(const char* operation) const;
+
+    bool m_IsAwake = false;     // the wake-up found the scene complete and wired it
+    bool m_IsLevelWon = false;  // set by the win, cleared by the next level start
 };

@@ -9,6 +9,7 @@
 
 #include "framework/BaseBehaviour.h"
 #include "platform/render/ParticleBurst.h"
+#include "platform/scene/Routine.h"
 
 class Confetti : public BaseBehaviour {
 public:
@@ -28,4 +29,9 @@ public:
     void ResetAll();
 
     void Awake() override;
+
+private:
+    // Timed routines of this component: they stop with it.
+    Engine::Routine SpawnStep();  // the stream: one burst every delayEachConfetti seconds
+    Engine::Routine ResetBurst(Render::ParticleBurst* burst, float delay);
 };

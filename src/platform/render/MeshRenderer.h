@@ -8,13 +8,18 @@
 //           (see TubeShape for its measures); drawn transparent, after opaque objects
 //   Quad    a unit square in the xy plane facing -z; with fillsView it covers the whole view
 //           behind everything instead (a background)
+//   Custom  the mesh of the MeshFilter on the same object, seen from both sides; nothing
+//           without one
+//   Pointer a chunky arrow pointing down, its tip at the object's origin, about one unit tall
+//           (see PointerShape)
+// Shapes whose material has alpha below 1 are drawn transparent, after the opaque ones.
 
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 
 namespace Render {
 
-enum class Shape { Sphere, Tube, Quad };
+enum class Shape { Sphere, Tube, Quad, Custom, Pointer };
 
 // Measures of the Tube shape, shared by the renderer and whatever lays out or fits around tubes.
 struct TubeShape {
@@ -22,6 +27,14 @@ struct TubeShape {
     static constexpr float TOP = 2.3f;            // the mouth, with its rim
     static constexpr float BOTTOM = -2.05f;       // lowest point of the rounded bottom
     static constexpr float RIM_THICKNESS = 0.07f; // half thickness of the lip at the mouth
+};
+
+// Measures of the Pointer shape, for whatever places a pointer over something.
+struct PointerShape {
+    static constexpr float HEAD_LENGTH = 0.45f;  // the cone, from the tip up
+    static constexpr float HEAD_RADIUS = 0.3f;
+    static constexpr float SHAFT_RADIUS = 0.13f;
+    static constexpr float HEIGHT = 1.0f;        // the top of the shaft
 };
 
 class MeshRenderer : public Engine::Cloneable<MeshRenderer> {

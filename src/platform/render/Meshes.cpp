@@ -118,4 +118,36 @@ MeshData QuadMesh() {
     return mesh;
 }
 
+MeshData PointerMesh(int slices) {
+    constexpr float H = PointerShape::HEAD_LENGTH, R = PointerShape::HEAD_RADIUS;
+    constexpr float r = PointerShape::SHAFT_RADIUS, TOP = PointerShape::HEIGHT;
+    MeshData mesh;
+    // The head: a cone from the tip at the origin up to its base ring.
+    const glm::vec2 slope = glm::normalize(glm::vec2(H, -R));  // outward and down, along its side
+    AddSurface(mesh, slices, 1, [&](float u, float v) {
+        const float theta = u * TAU;
+        const glm::vec3 radial{std::cos(theta), 0.0f, std::sin(theta)};
+        return SurfacePoint{radial * (v * R) + glm::vec3(0.0f, v * H, 0.0f),
+                            radial * slope.x + glm::vec3(0.0f, slope.y, 0.0f)};
+    });
+    // The shoulder the shaft stands on: the ring between the shaft and the head's rim, facing up.
+    AddSurface(mesh, slices, 1, [&](float u, float v) {
+        const float theta = u * TAU;
+        const glm::vec3 radial{std::cos(theta), 0.0f, std::sin(theta)};
+        return SurfacePoint{radial * (R + v * (r - R)) + glm::vec3(0.0f, H, 0.0f), {0.0f, 1.0f, 0.0f}};
+    });
+    // The shaft and its flat top.
+    AddSurface(mesh, slices, 1, [&](float u, float v) {
+        const float theta = u * TAU;
+        const glm::vec3 radial{std::cos(theta), 0.0f, std::sin(theta)};
+        return SurfacePoint{radial * r + glm::vec3(0.0f, H + v * (TOP - H), 0.0f), radial};
+    });
+    AddSurface(mesh, slices, 1, [&](float u, float v) {
+        const float theta = u * TAU;
+        const glm::vec3 radial{std::cos(theta), 0.0f, std::sin(theta)};
+        return SurfacePoint{radial * (r * (1.0f - v)) + glm::vec3(0.0f, TOP, 0.0f), {0.0f, 1.0f, 0.0f}};
+    });
+    return mesh;
+}
+
 }  // namespace Render

@@ -21,5 +21,8 @@ MeshData TubeBodyMesh(int slices);
 // The lip around the tube's mouth.
 MeshData TubeRimMesh(int slices);
 MeshData QuadMesh();  // unit square in the xy plane, facing -z
+// A tutorial pointer: a cone whose tip is at the origin pointing down -y, with a shaft above
+// it; PointerShape gives its measures.
+MeshData PointerMesh(int slices);
 
 }  // namespace Render

@@ -36,6 +36,9 @@ public:
         float angle = 0.0f;
         float spin = 0.0f;
         float age = 0.0f;
+        glm::vec2 extent{0.0f}; // width and length of the paper strip, world units
+        float flip = 0.0f;      // tumble about the strip's long axis: the drawn length is cos(flip)
+        float flipSpeed = 0.0f;
     };
 
     void Play();    // emits a new burst from the object's current world position
@@ -48,10 +51,18 @@ public:
     void OnEnable() override { Play(); }
     void OnDisable() override { Clear(); }
     void Update() override;
+    void OnCloned(const Engine::CloneMap&) override;
 
 private:
+    double NextUnit();  // uniform in [0, 1)
+    float Between(float low, float high);
+    void SeedIfNeeded();
+
     std::vector<Particle> m_Particles;
     std::uint64_t m_State = 0;
+    bool m_Seeded = false;
+    std::uint64_t m_SeededWith = 0;  // `seed` the stream started from
+    float m_Scale = 1.0f;            // the object's scale when the burst was emitted
 };
 
 }  // namespace Render

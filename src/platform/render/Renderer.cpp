@@ -6,15 +6,19 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Camera.h"
 #include "platform/render/CameraFit.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/Shaders.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/World.h"
@@ -28,22 +32,28 @@ const glm::vec3 LIGHT_DIRECTION = glm::normalize(glm::vec3(-0.45f, 0.8f, -0.55f)
 constexpr float LIP_DENSITY = 2.6f;
 constexpr float THICK_BOTTOM = 0.45f;
 constexpr float OPAQUE_ALPHA = 0.999f;
+constexpr int PARTICLE_FLOATS = 7;  // x y z, r g b a
+constexpr int PARTICLE_CORNERS = 6; // two triangles a piece
+constexpr float MIN_EDGE_ON = 0.15f; // a tumbling strip seen edge-on keeps this much of its length
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
 
-    void Upload(const MeshData& data) {
-        glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vbo);
-        glGenBuffers(1, &ebo);
+    // Again on the same object replaces the contents (a mesh the game edits).
+    void Upload(const MeshData& data, GLenum usage = GL_STATIC_DRAW) {
+        if (!vao) {
+            glGenVertexArrays(1, &vao);
+            glGenBuffers(1, &vbo);
+            glGenBuffers(1, &ebo);
+        }
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                     data.vertices.data(), GL_STATIC_DRAW);
+                     data.vertices.data(), usage);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
+                     data.indices.data(), usage);
         constexpr GLsizei stride = MeshData::FLOATS_PER_VERTEX * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -128,35 +138,97 @@ struct Item {
     const MeshRenderer* renderer;
     glm::mat4 model;
     float depth;  // distance ahead of the camera, for sorting
+    const Mesh* custom = nullptr;  // Custom shapes: the filter's mesh, alive through the frame
 };
+
+// A game-edited mesh on the GPU, uploaded again whenever its version moves on.
+struct CustomMesh {
+    std::weak_ptr<Mesh> source;
+    std::uint64_t version = 0;
+    GpuMesh gpu;
+};
+
+MeshData Interleave(const Mesh& mesh) {
+    MeshData data;
+    const auto& vertices = mesh.Vertices();
+    const auto& normals = mesh.Normals();
+    data.vertices.reserve(vertices.size() * MeshData::FLOATS_PER_VERTEX);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const glm::vec3 n = i < normals.size() ? normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
+        data.vertices.insert(data.vertices.end(), {vertices[i].x, vertices[i].y, vertices[i].z, n.x, n.y, n.z});
+    }
+    data.indices = mesh.Indices();
+    return data;
+}
 
 }  // namespace
 
 struct Renderer::Impl {
     bool ready = false;
     bool software = false;
-    Program ball, glass, fill;
-    GpuMesh sphere, tubeBody, tubeRim, quad;
+    Program ball, glass, fill, particle;
+    GpuMesh sphere, tubeBody, tubeRim, quad, pointer;
     GLuint emptyVao = 0;
+    GLuint particleVao = 0, particleVbo = 0;
+    GLsizeiptr particleCapacity = 0;  // bytes the particle buffer holds
+    std::vector<float> particleVertices;
+    std::unordered_map<const Mesh*, CustomMesh> customMeshes;
     FrameStats stats;
     std::vector<Item> background, opaque, transparent;
+    std::vector<const ParticleBurst*> bursts;
     bool warnedNoCamera = false;
 
     void Collect(const Engine::GameObject& object, const glm::mat4& view) {
         if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
         for (const MeshRenderer* r : object.GetComponents<MeshRenderer>()) {
             if (!r->Enabled() || !r->material) continue;
+            const Mesh* custom = nullptr;
+            if (r->shape == Shape::Custom) {
+                custom = CustomMeshOf(object);
+                if (!custom) continue;
+            }
             const glm::mat4 model = object.transform().LocalToWorld();
             const float depth = (view * model[3]).z;
             if (r->shape == Shape::Quad && r->fillsView) {
-                background.push_back({r, model, depth});
+                background.push_back({r, model, depth, custom});
             } else if (r->shape != Shape::Tube && r->material->color.a >= OPAQUE_ALPHA) {
-                opaque.push_back({r, model, depth});
+                opaque.push_back({r, model, depth, custom});
             } else {
-                transparent.push_back({r, model, depth});
+                transparent.push_back({r, model, depth, custom});
             }
         }
+        for (const ParticleBurst* b : object.GetComponents<ParticleBurst>())
+            if (b->Enabled() && b->IsPlaying()) bursts.push_back(b);
         for (const auto& child : object.Children()) Collect(*child, view);
+    }
+
+    // The mesh a Custom renderer draws, uploaded if new or changed; null when there is none.
+    const Mesh* CustomMeshOf(const Engine::GameObject& object) {
+        const auto* filter = object.GetComponent<MeshFilter>();
+        if (!filter || !filter->Enabled()) return nullptr;
+        const std::shared_ptr<Mesh> mesh = filter->mesh;
+        const Mesh* raw = mesh.get();
+        if (!raw || raw->Indices().empty()) return nullptr;
+        CustomMesh& entry = customMeshes[raw];
+        // A new mesh, or another one that now lives where a released one was.
+        if (entry.source.lock() != mesh || entry.version != raw->Version() || !entry.gpu.vao) {
+            entry.gpu.Upload(Interleave(*raw), GL_DYNAMIC_DRAW);
+            entry.source = mesh;
+            entry.version = raw->Version();
+        }
+        return raw;
+    }
+
+    // GL objects of meshes the game no longer holds.
+    void ReleaseDeadMeshes() {
+        for (auto it = customMeshes.begin(); it != customMeshes.end();) {
+            if (it->second.source.expired()) {
+                it->second.gpu.Release();
+                it = customMeshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     static void SetObject(const Program& p, const glm::mat4& model, const glm::vec4& color) {
@@ -171,7 +243,25 @@ struct Renderer::Impl {
         glUniform3fv(p.cameraPosition, 1, glm::value_ptr(eye));
         glUniform3fv(p.lightDirection, 1, glm::value_ptr(LIGHT_DIRECTION));
     }
-    const GpuMesh& MeshOf(Shape shape) const { return shape == Shape::Sphere ? sphere : shape == Shape::Tube ? tubeBody : quad; }
+    const GpuMesh& MeshOf(const Item& item) const {
+        switch (item.renderer->shape) {
+            case Shape::Sphere: return sphere;
+            case Shape::Tube: return tubeBody;
+            case Shape::Pointer: return pointer;
+            case Shape::Custom: return customMeshes.at(item.custom).gpu;
+            case Shape::Quad: break;
+        }
+        return quad;
+    }
+    // Custom meshes are open surfaces as often as not: both of their sides show.
+    static void SetCulling(const Item& item) {
+        if (item.renderer->shape == Shape::Custom) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
+    }
 
     // Drawn after the opaque shapes at the far plane, so the pixels they cover are skipped.
     void DrawBackground() {
@@ -203,8 +293,9 @@ struct Renderer::Impl {
         glCullFace(GL_BACK);
         SetCamera(ball, viewProjection, eye);
         for (const Item& item : opaque) {
+            SetCulling(item);
             SetObject(ball, item.model, item.renderer->material->color);
-            MeshOf(item.renderer->shape).Draw();
+            MeshOf(item).Draw();
         }
     }
 
@@ -230,6 +321,7 @@ struct Renderer::Impl {
                 // The near wall only: the far one, seen through it, costs a software renderer
                 // a second pass over every tube for little the eye picks out.
                 glUniform1f(glass.density, 1.0f);
+                glEnable(GL_CULL_FACE);  // a Custom shape before may have turned it off
                 glCullFace(GL_BACK);
                 tubeBody.Draw();
                 glUniform1f(glass.density, LIP_DENSITY);
@@ -237,12 +329,75 @@ struct Renderer::Impl {
             } else {
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glUseProgram(ball.id);
-                glCullFace(GL_BACK);
+                SetCulling(item);
                 SetObject(ball, item.model, c);
-                MeshOf(item.renderer->shape).Draw();
+                MeshOf(item).Draw();
             }
         }
         glDepthMask(GL_TRUE);
+    }
+
+    // Every piece as a quad facing the camera, turned by its spin and shortened by its tumble,
+    // all in one buffer and one draw.
+    int DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection) {
+        particleVertices.clear();
+        const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
+        const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
+        int pieces = 0;
+        for (const ParticleBurst* burst : bursts) {
+            for (const ParticleBurst::Particle& p : burst->Particles()) {
+                const float alpha = burst->Alpha(p);
+                if (!(alpha > 0.0f)) continue;
+                const float tumble = std::abs(std::cos(p.flip));
+                const float halfWidth = 0.5f * p.extent.x;
+                const float halfLength = 0.5f * p.extent.y * std::max(tumble, MIN_EDGE_ON);
+                const float c = std::cos(p.angle), s = std::sin(p.angle);
+                const glm::vec3 across = (right * c + up * s) * halfWidth;
+                const glm::vec3 along = (up * c - right * s) * halfLength;
+                // Paper catches the light as it turns: brighter face on, darker edge on.
+                const glm::vec3 rgb = glm::vec3(p.color) * (0.7f + 0.3f * tumble);
+                const glm::vec3 corners[PARTICLE_CORNERS] = {
+                    p.position - across - along, p.position + across - along, p.position + across + along,
+                    p.position - across - along, p.position + across + along, p.position - across + along};
+                for (const glm::vec3& q : corners)
+                    particleVertices.insert(particleVertices.end(), {q.x, q.y, q.z, rgb.r, rgb.g, rgb.b, alpha});
+                ++pieces;
+            }
+        }
+        if (pieces == 0) return 0;
+
+        const auto bytes = static_cast<GLsizeiptr>(particleVertices.size() * sizeof(float));
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        if (bytes > particleCapacity) particleCapacity = std::max(bytes, particleCapacity * 2);
+        // Orphaned each frame, so the driver need not wait for the last frame's draw to finish.
+        glBufferData(GL_ARRAY_BUFFER, particleCapacity, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particleVertices.data());
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(particle.id);
+        glUniformMatrix4fv(particle.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glDrawArrays(GL_TRIANGLES, 0, pieces * PARTICLE_CORNERS);
+        glDepthMask(GL_TRUE);
+        return pieces;
+    }
+
+    void MakeParticleBuffer() {
+        glGenVertexArrays(1, &particleVao);
+        glGenBuffers(1, &particleVbo);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        constexpr GLsizei stride = PARTICLE_FLOATS * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glBindVertexArray(0);
     }
 };
 
@@ -250,9 +405,12 @@ Renderer::Renderer() : m_Impl(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
     // Whatever Init got as far as building goes; parts never built have no name and are skipped.
-    for (Program* p : {&m_Impl->ball, &m_Impl->glass, &m_Impl->fill}) p->Release();
-    for (GpuMesh* m : {&m_Impl->sphere, &m_Impl->tubeBody, &m_Impl->tubeRim, &m_Impl->quad}) m->Release();
+    for (Program* p : {&m_Impl->ball, &m_Impl->glass, &m_Impl->fill, &m_Impl->particle}) p->Release();
+    for (GpuMesh* m : {&m_Impl->sphere, &m_Impl->tubeBody, &m_Impl->tubeRim, &m_Impl->quad, &m_Impl->pointer}) m->Release();
+    for (auto& [mesh, custom] : m_Impl->customMeshes) custom.gpu.Release();
     if (m_Impl->emptyVao) glDeleteVertexArrays(1, &m_Impl->emptyVao);
+    if (m_Impl->particleVbo) glDeleteBuffers(1, &m_Impl->particleVbo);
+    if (m_Impl->particleVao) glDeleteVertexArrays(1, &m_Impl->particleVao);
 }
 
 bool Renderer::Init(std::string& error) {
@@ -271,7 +429,8 @@ bool Renderer::Init(std::string& error) {
                  name.find("swrast") != std::string::npos || name.find("Software") != std::string::npos;
     if (!d.ball.Build(Shaders::SURFACE_VERTEX, Shaders::BALL_FRAGMENT, error) ||
         !d.glass.Build(Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT, error) ||
-        !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error))
+        !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error) ||
+        !d.particle.Build(Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT, error))
         return false;
     // Lighting is per pixel, so silhouettes alone set the tessellation; a software renderer pays
     // for every triangle.
@@ -279,7 +438,9 @@ bool Renderer::Init(std::string& error) {
     d.tubeBody.Upload(TubeBodyMesh(24));
     d.tubeRim.Upload(TubeRimMesh(24));
     d.quad.Upload(QuadMesh());
+    d.pointer.Upload(PointerMesh(16));
     glGenVertexArrays(1, &d.emptyVao);
+    d.MakeParticleBuffer();
     // Our meshes wind counter-clockwise about their outward normals; seen through the
     // left-handed view that is clockwise on screen.
     glFrontFace(GL_CW);
@@ -320,6 +481,8 @@ void Renderer::Draw(int width, int height) {
     d.background.clear();
     d.opaque.clear();
     d.transparent.clear();
+    d.bursts.clear();
+    d.ReleaseDeadMeshes();
     for (Engine::GameObject* root : Engine::World::Instance().Roots()) d.Collect(*root, view);
     d.stats.background = static_cast<int>(d.background.size());
     d.stats.opaque = static_cast<int>(d.opaque.size());
@@ -328,6 +491,7 @@ void Renderer::Draw(int width, int height) {
     d.DrawOpaque(viewProjection, eye);
     d.DrawBackground();
     d.DrawTransparent(viewProjection, eye);
+    d.stats.particles = d.DrawParticles(view, viewProjection);
     glBindVertexArray(0);
     glUseProgram(0);
 }

@@ -5,7 +5,7 @@
 //
 // Order of a frame: opaque shapes (spheres, opaque quads), the background (fillsView quads, at
 // the far plane behind them), then transparent ones (tubes and anything with alpha below 1) back
-// to front, with blending.
+// to front, with blending, then the pieces of every playing ParticleBurst, blended.
 
 #include <memory>
 #include <string>
@@ -21,6 +21,7 @@ public:
         int background = 0;
         int opaque = 0;
         int transparent = 0;
+        int particles = 0;  // pieces of particle bursts drawn
     };
 
     Renderer();

@@ -38,6 +38,9 @@ out vec4 o_Color;
 
 void main() {
     vec3 n = normalize(v_Normal);
+    // Two-sided surfaces (drawn without culling) are lit on the side that is seen; culled
+    // shapes only ever show their front faces.
+    if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(u_CameraPosition - v_WorldPosition);
     vec3 l = u_LightDirection;
     float diffuse = max(dot(n, l), 0.0);
@@ -129,6 +132,32 @@ void main() {
     vec2 q = (v_Uv - vec2(0.5, 0.55)) * vec2(1.0, 1.1);
     float glow = max(1.0 - dot(q, q) * 2.6, 0.0);
     o_Color = vec4(u_Color.rgb * (1.0 + 0.8 * glow * glow), u_Color.a);
+}
+)";
+
+const char* const PARTICLE_VERTEX = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec4 a_Color;
+
+uniform mat4 u_ViewProjection;
+
+out vec4 v_Color;
+
+void main() {
+    v_Color = a_Color;
+    gl_Position = u_ViewProjection * vec4(a_Position, 1.0);
+}
+)";
+
+const char* const PARTICLE_FRAGMENT = R"(
+precision highp float;
+
+in vec4 v_Color;
+
+out vec4 o_Color;
+
+void main() {
+    o_Color = v_Color;
 }
 )";
 

@@ -13,5 +13,8 @@ extern const char* const GLASS_FRAGMENT;
 // A triangle covering the view, for the background.
 extern const char* const FILL_VERTEX;
 extern const char* const FILL_FRAGMENT;
+// Particle pieces: world-space quads built on the CPU, in their own colour and alpha.
+extern const char* const PARTICLE_VERTEX;
+extern const char* const PARTICLE_FRAGMENT;
 
 }  // namespace Render::Shaders

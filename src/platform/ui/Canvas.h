@@ -11,11 +11,15 @@
 // SafeAreaPanel a widget that keeps its rectangle clear of the screen's top safe-area inset
 //               (the bottom inset belongs to the banner strip, which already holds it).
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "platform/scene/Component.h"
 
 namespace UI {
+
+class Graphic;
 
 class Canvas : public Engine::Cloneable<Canvas> {
 public:
@@ -24,7 +28,15 @@ public:
     // The screen in layout units.
     glm::vec2 Size() const;
     float ScaleFactor() const;  // pixels per layout unit (the object's vertical scale; 1 without a scaler)
+
+    // Its active, enabled graphics in draw order (tree order), without those of canvases nested in it.
+    std::vector<Graphic*> Graphics() const;
 };
+
+// Every active, enabled canvas of the loaded scene in draw order: sortingOrder, then tree order.
+std::vector<Canvas*> CanvasesInDrawOrder();
+// The canvas a widget belongs to: the nearest one on its object or above, or null.
+Canvas* CanvasOf(const Engine::GameObject* object);
 
 class CanvasScaler : public Engine::Cloneable<CanvasScaler> {
 public:
@@ -44,6 +56,9 @@ public:
 
     void Awake() override { Refresh(); }
     void Update() override { Refresh(); }
+
+private:
+    float m_Applied = 0.0f;  // layout units taken off the top by the last Refresh, undone by the next
 };
 
 }  // namespace UI

@@ -12,6 +12,7 @@
 // rotation scale and turn the drawing (and the press area) about the pivot; parents' scales and
 // rotations carry down to children.
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 
 #include "platform/scene/Component.h"
@@ -53,6 +54,12 @@ public:
     };
     Quad ScreenQuad() const;
     bool ContainsScreenPoint(const glm::vec2& pixel) const;
+
+    // The map from canvas layout units to screen pixels (origin top-left) that ScreenQuad uses:
+    // the canvas's factor with every scale and z rotation from the canvas down to this widget.
+    glm::mat3 LayoutToScreen() const;
+    // Pixels per layout unit along the widget's own x and y axes, after every scale.
+    glm::vec2 ScreenScale() const;
 };
 
 }  // namespace UI

@@ -3,16 +3,25 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <thread>
 
+#include "platform/gui/AdCover.h"
+#include "platform/gui/Fonts.h"
+#include "platform/gui/ScreenDrawer.h"
 #include "platform/input/TapRay.h"
 #include "platform/input/TapTarget.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/World.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/window/PngFile.h"
 
 namespace Desktop {
@@ -78,6 +87,13 @@ private:
 
 struct Window::Handle {
     GLFWwindow* window = nullptr;
+    // The screens' ImGui context with its back ends; one per window.
+    ImGuiContext* gui = nullptr;
+    bool glfwBackend = false;
+    bool openGlBackend = false;
+    Gui::Fonts fonts;
+    Gui::ScreenDrawer screens{&fonts};
+    Gui::AdCover ads{&fonts};
 };
 
 Window::Window(std::unique_ptr<Handle> handle, const DevicePreset& device)
@@ -144,25 +160,60 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     glfwSetWindowIconifyCallback(window, [](GLFWwindow*, int iconified) {
         Engine::World::Instance().Pause(iconified == GLFW_TRUE);
     });
+    // After our callbacks, so ImGui's chain on to them.
+    if (!self->StartGui(settings.font, error)) return nullptr;
     const glm::ivec2 size = self->FramebufferSize();
     ApplyScreen(settings.device, size.x, size.y);
     if (settings.visible) glfwShowWindow(window);
     return self;
 }
 
+bool Window::StartGui(const std::string& font, std::string& error) {
+    Handle& h = *m_Handle;
+    h.gui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(h.gui);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini in the working folder
+    io.LogFilename = nullptr;
+    h.fonts.Load(font);  // a missing font is logged and the text falls back; the window still opens
+    h.glfwBackend = ImGui_ImplGlfw_InitForOpenGL(h.window, true);
+    h.openGlBackend = h.glfwBackend && ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!h.openGlBackend) {
+        error = "cannot draw the screens: the Dear ImGui back ends did not start";
+        return false;  // the destructor takes down what did start
+    }
+    return true;
+}
+
 Window::~Window() {
     if (!m_Handle || !m_Handle->window) return;
     glfwMakeContextCurrent(m_Handle->window);
+    if (m_Handle->gui) {
+        ImGui::SetCurrentContext(m_Handle->gui);
+        if (m_Handle->openGlBackend) ImGui_ImplOpenGL3_Shutdown();
+        if (m_Handle->glfwBackend) ImGui_ImplGlfw_Shutdown();
+        ImGui::DestroyContext(m_Handle->gui);
+    }
     m_Renderer.reset();  // its GL objects go while the context is still there
     glfwMakeContextCurrent(nullptr);
     glfwDestroyWindow(m_Handle->window);
 }
 
 void Window::OnKey(int key) const {
+    // Typing into a developer window is not a game key.
+    if (m_Handle->gui) {
+        ImGui::SetCurrentContext(m_Handle->gui);
+        if (ImGui::GetIO().WantCaptureKeyboard) return;
+    }
     if (m_OnKey) m_OnKey(key);
 }
 
 void Window::OnClick() {
+    // A click on a developer window is that window's.
+    if (m_Handle->gui) {
+        ImGui::SetCurrentContext(m_Handle->gui);
+        if (ImGui::GetIO().WantCaptureMouse) return;
+    }
     double x = 0, y = 0;
     glfwGetCursorPos(m_Handle->window, &x, &y);
     int windowWidth = 0, windowHeight = 0;
@@ -170,7 +221,15 @@ void Window::OnClick() {
     if (windowWidth <= 0 || windowHeight <= 0) return;
     // The cursor comes in screen coordinates; on a high-density display the framebuffer has more pixels.
     const glm::vec2 scale = glm::vec2(FramebufferSize()) / glm::vec2(windowWidth, windowHeight);
-    TapAt(glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale);
+    ClickAt(glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale);
+}
+
+bool Window::ClickAt(const glm::vec2& pixel) {
+    if (m_Handle->ads.PressAt(pixel, glm::vec2(FramebufferSize()))) return true;
+    // A widget that is hit swallows the click, pressed or not: it never also taps the board.
+    if (UI::EventSystem* events = UI::EventSystem::Current())
+        if (events->PressAt(pixel).graphic) return true;
+    return TapAt(pixel);
 }
 
 bool Window::TapAt(const glm::vec2& pixel) {
@@ -196,6 +255,33 @@ glm::ivec2 Window::FramebufferSize() const {
 void Window::RenderFrame() {
     const glm::ivec2 size = FramebufferSize();
     m_Renderer->Draw(size.x, size.y);
+    DrawGui();
+}
+
+void Window::DrawGui() {
+    Handle& h = *m_Handle;
+    ImGui::SetCurrentContext(h.gui);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    if (!(io.DeltaTime > 0.0f)) io.DeltaTime = 1e-4f;  // two frames within one clock tick
+    ImGui::NewFrame();
+    const glm::vec2 frame(FramebufferSize());
+    const float pixelsPerPoint = io.DisplayFramebufferScale.y > 0.0f ? io.DisplayFramebufferScale.y : 1.0f;
+    // The background list lies under every ImGui window, so developer windows stay usable.
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    h.screens.Draw(list, frame, pixelsPerPoint);
+    h.ads.Draw(list, frame, pixelsPerPoint);
+    if (m_OnGui) {
+        // As with lifecycle calls, a throwing handler is logged and the frame goes on.
+        try {
+            m_OnGui();
+        } catch (const std::exception& e) {
+            Engine::Log::Exception(std::string("Window: GUI handler: ") + e.what());
+        }
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 void Window::Present() { glfwSwapBuffers(m_Handle->window); }

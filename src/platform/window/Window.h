@@ -6,8 +6,13 @@
 //   Run         the frame loop: events, World::Frame on the system clock, drawing, swapping,
 //               holding Application::TargetFrameRate by sleeping (the swap does not wait for
 //               vsync); closing the window is the application quitting
+//   screens     every frame the canvases of the scene (platform/ui widgets) and the ad on screen
+//               are drawn over the 3D scene with Dear ImGui, so screenshots show them; the GUI
+//               handler may add ImGui windows of its own (the developer panel)
 //   keys        presses go to the key handler as GLFW key codes (letters as upper-case ASCII)
-//   taps        a left click is a touch on the tap target under the cursor (TapAt)
+//   clicks      a left click goes, in turn, to an ImGui window under the cursor, the ad on
+//               screen (its cover takes every click), the screens' event system (a hit widget
+//               takes it), and only then to the tap target under the cursor (ClickAt, TapAt)
 //   minimising  pauses the application, restoring resumes it
 
 #include <cstdint>
@@ -18,6 +23,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/gui/Fonts.h"
 #include "platform/render/Image.h"
 #include "platform/window/DevicePreset.h"
 
@@ -33,6 +39,9 @@ struct WindowSettings {
     std::string title = "HueStack";
     int samples = 4;  // multisampling of the framebuffer, 0 for none
     bool multisampleInSoftware = false;  // keep multisampling on a software rasteriser too
+    // The screens' TrueType font; when it cannot be loaded the error is logged and text is drawn
+    // with Dear ImGui's built-in font.
+    std::string font = Gui::Fonts::DEFAULT_PATH;
 };
 
 struct RunOptions {
@@ -49,6 +58,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     void SetKeyHandler(std::function<void(int key)> handler) { m_OnKey = std::move(handler); }
+    // Called every frame inside the ImGui frame, after the screens are drawn: ImGui windows go here.
+    void SetGuiHandler(std::function<void()> handler) { m_OnGui = std::move(handler); }
 
     // Runs frames until the window closes or options.frames ran, then quits the application.
     // 0, or 1 when the screenshot could not be written.
@@ -57,7 +68,7 @@ public:
     // The parts of a frame, for callers that drive the window themselves.
     void PollEvents();
     bool ShouldClose() const;
-    void RenderFrame();  // draws the world into the back buffer
+    void RenderFrame();  // draws the world, then the screens and the ad, into the back buffer
     void Present();      // shows it
     void Finish();       // waits until drawing is done
 
@@ -67,6 +78,9 @@ public:
     // A touch at a framebuffer pixel (origin top-left): the nearest active tap target under it
     // takes it. True when one did.
     bool TapAt(const glm::vec2& pixel);
+    // A click at a framebuffer pixel, routed as a mouse click is (without the ImGui windows):
+    // the ad on screen, then the screens' widgets, then TapAt. True when any of them took it.
+    bool ClickAt(const glm::vec2& pixel);
 
     glm::ivec2 FramebufferSize() const;
     const DevicePreset& Device() const { return m_Device; }
@@ -77,11 +91,14 @@ private:
     Window(std::unique_ptr<Handle> handle, const DevicePreset& device);
     void OnKey(int key) const;
     void OnClick();
+    bool StartGui(const std::string& font, std::string& error);
+    void DrawGui();
 
     std::unique_ptr<Handle> m_Handle;
     std::unique_ptr<Render::Renderer> m_Renderer;
     DevicePreset m_Device;
     std::function<void(int)> m_OnKey;
+    std::function<void()> m_OnGui;
 };
 
 }  // namespace Desktop

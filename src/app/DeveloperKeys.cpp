@@ -1,0 +1,35 @@
+#include "app/DeveloperKeys.h"
+
+#include <cctype>
+
+#include "framework/Pool.h"
+#include "game/flow/GameController.h"
+#include "game/records/Game.h"
+#include "platform/scene/Log.h"
+
+namespace app {
+
+bool DeveloperKeys::Key(const std::string& key) {
+    if (key.size() != 1 || !gamePlay || !gamePlay->currentLevelSprite) return false;
+    LevelSprite& board = *gamePlay->currentLevelSprite;
+    auto switches = ZEQ::Pool::Get<ZEQ::Game>();
+    auto toggle = [](bool& flag, const char* name) {
+        flag = !flag;
+        Engine::Log::Message(std::string(name) + (flag ? " on" : " off"));
+    };
+    switch (std::toupper(static_cast<unsigned char>(key[0]))) {
+        case 'U': gamePlay->TryUndo(); return true;
+        case 'T': board.AddOneTube(); return true;
+        case 'R': board.RemoveOneTypeBall(); return true;
+        case 'N':
+            if (!game) return false;
+            game->StartLevel();
+            return true;
+        case 'H': toggle(switches->isHaveHighlightValidMove, "highlight"); board.ResetBlurTube(); return true;
+        case 'B': toggle(switches->isHaveBounceBall, "bounce"); return true;
+        case 'G': toggle(switches->isGameHaveNoRule, "no colour rule"); return true;
+        default: return false;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+// Developer keys of the desktop window and the driver's `key` command:
+//   U undo   T extra tube   R remove a colour   N deal the level again
+//   H highlight variant   B bounce variant   G no-colour-rule variant (each toggles)
+// They act on the board directly, without ads or counters, as a developer tool does.
+
+#include <string>
+
+#include "board/GamePlaySprite.h"
+#include "framework/BaseBehaviour.h"
+
+class GameController;
+
+namespace app {
+
+class DeveloperKeys : public BaseBehaviour {
+public:
+    GamePlaySprite* gamePlay = nullptr;  // set in the scene
+    GameController* game = nullptr;      // deals the level again on N
+
+    // A developer key; false when the key means nothing here.
+    bool Key(const std::string& key);
+};
+
+}  // namespace app

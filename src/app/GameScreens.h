@@ -1,0 +1,39 @@
+#pragma once
+// The scene's screens and effects, as authored for a phone held upright (layout units of a
+// 1080 x 1920 reference screen): the play screen, the win screen, the tutorial hints, the win
+// and tube confetti, and the backdrop of water and sky behind the board.
+
+#include "platform/scene/GameObject.h"
+
+class Confetti;
+class ConfettiDirection;
+class GroupGameOver;
+class GroupGamePlayUI;
+class LevelSprite;
+class TutorialSprite;
+namespace ZEQ {
+class WavesController;
+}
+namespace Render {
+class MeshRenderer;
+}
+
+namespace app {
+
+struct ScreenHandles {
+    GroupGamePlayUI* playScreen = nullptr;
+    GroupGameOver* winScreen = nullptr;
+    TutorialSprite* tutorial = nullptr;
+    Confetti* confetti = nullptr;
+    ConfettiDirection* confettiDirection = nullptr;
+    Render::MeshRenderer* waveMesh = nullptr;
+};
+
+// The event system, "GamePlayUI", "GameOverUI", "Tutorial", "Confetti", "ConfettiDirection" and
+// the backdrop's "Waves" (scene roots); the tutorial pointers follow the tubes of `board`.
+ScreenHandles BuildScreens(LevelSprite& board);
+
+// The water surface's controller, set up on `object` (below the dispatcher) for `waveMesh`.
+ZEQ::WavesController* AddWaves(Engine::GameObject& object, Render::MeshRenderer* waveMesh);
+
+}  // namespace app

@@ -1,0 +1,656 @@
+#include "game/flow/GameController.h"
+
+#include <charconv>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <optional>
+#include <vector>
+
+#include "board/generator/LevelGenerator.h"
+#include "framework/Pool.h"
+#include "game/flow/ABTestController.h"
+#include "game/records/BaseGameConfig.h"
+#include "game/records/DifficultyConfig.h"
+#include "game/records/Game.h"
+#include "game/records/PlayerSecret.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Random.h"
+#include "platform/ui/RectTransform.h"
+#include "services/analytics/AnalyticParams.h"
+#include "services/data/DataController.h"
+#include "services/hub/EventList.h"
+#include "services/hub/ServicesController.h"
+
+namespace {
+
+constexpr float TUBE_CONFETTI_Y = 4.46f;  // just above the mouth of a tube
+const glm::vec4 NIGHT_CLEAR_COLOR{0.1f, 0.1f, 0.1f, 1.0f};
+const glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 THEME_COLOR{55.0f / 255.0f, 14.0f / 255.0f, 10.0f / 255.0f, 1.0f};
+
+std::string Str(int value) {
+    return std::to_string(value);
+}
+
+void Error(const std::string& text) {
+    Engine::Log::Error("GameController: " + text);
+}
+
+ZEQ::AnalyticParamsPtr Params(std::initializer_list<ZEQ::AnalyticParams::Entry> entries) {
+    return std::make_shared<ZEQ::AnalyticParams>(entries);
+}
+
+// 1 to 9, 10, 20 ... 90, 100, 200 ...: a multiple of the power of ten of its leading digit.
+bool IsMilestone(int levelName) {
+    if (levelName <= 0) return false;
+    int power = 1;
+    while (power <= levelName / 10) power *= 10;
+    return levelName % power == 0;
+}
+
+void SetShown(UI::Button* button, bool shown) {
+    if (button) button->gameObject()->SetActive(shown);
+}
+
+std::string Trim(const std::string& text) {
+    const char* space = " \t\r\n\f\v";
+    const auto first = text.find_first_not_of(space);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+// The developer's comma-separated colour ids as a level: every four entries fill one tube, the
+// last of the four ending on top, plus two empty tubes. Nothing (and the reason) for a text
+// with an empty entry or an entry that is not a whole number.
+std::optional<LevelData> ParseTempData(const std::string& tempData, std::string& reason) {
+    std::vector<int> ids;
+    std::size_t start = 0;
+    for (int entry = 1;; ++entry) {
+        const std::size_t comma = tempData.find(',', start);
+        const std::string text =
+            Trim(tempData.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (text.empty()) {
+            reason = "entry " + Str(entry) + " is empty";
+            return std::nullopt;
+        }
+        int id = 0;
+        const char* first = text.data() + (text.size() > 1 && text[0] == '+' ? 1 : 0);
+        const auto [end, error] = std::from_chars(first, text.data() + text.size(), id);
+        if (error != std::errc() || end != text.data() + text.size()) {
+            reason = "entry " + Str(entry) + " \"" + text + "\" is not a whole number";
+            return std::nullopt;
+        }
+        ids.push_back(id);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    LevelData level;
+    level.numberTube = static_cast<int>(ids.size()) / MAX_BALL_IN_TUBE + 2;
+    int counter = 0;
+    for (int id : ids) {
+        if (counter == 0) level.tubeData.emplace_back();
+        auto& balls = level.tubeData.back().balls;
+        balls.insert(balls.begin(), id);
+        if (++counter == MAX_BALL_IN_TUBE) counter = 0;
+    }
+    return level;
+}
+
+}  // namespace
+
+// ---- lookups -----------------------------------------------------------------------------------
+
+DataController* GameController::GetDataController() {
+    auto* controller = SingleFind<DataController>();
+    if (!controller) Error("the scene has no DataController");
+    return controller;
+}
+
+ZEQ::ABTestController* GameController::GetABTestController() {
+    auto* controller = SingleFind<ZEQ::ABTestController>();
+    if (!controller) Error("the scene has no ABTestController");
+    return controller;
+}
+
+ZEQ::ServicesController* GameController::GetServicesController() {
+    auto* controller = SingleFind<ZEQ::ServicesController>();
+    if (!controller) Error("the scene has no ServicesController");
+    return controller;
+}
+
+std::shared_ptr<BaseGameConfig> GameController::GetBaseGameConfig() {
+    auto* data = GetDataController();
+    if (!data) return nullptr;
+    if (!data->baseGameConfig) Error("DataController.baseGameConfig is not set in the scene");
+    return data->baseGameConfig;
+}
+
+std::shared_ptr<PlayerSecret> GameController::GetPlayerSecret() {
+    auto* data = GetDataController();
+    return data ? data->PlayerSecret() : nullptr;
+}
+
+std::shared_ptr<ZEQ::Game> GameController::GetGame() {
+    return ZEQ::Pool::Get<ZEQ::Game>();
+}
+
+LevelSprite* GameController::Board() const {
+    return gamePlaySprite ? gamePlaySprite->currentLevelSprite : nullptr;
+}
+
+// ---- lifecycle ---------------------------------------------------------------------------------
+
+bool GameController::CheckScene() {
+    bool complete = true;
+    auto require = [&complete](const void* value, const char* name) {
+        if (value) return;
+        Error(std::string(name) + " is not set in the scene");
+        complete = false;
+    };
+    require(gamePlaySprite, "gamePlaySprite");
+    if (gamePlaySprite) require(gamePlaySprite->currentLevelSprite, "gamePlaySprite.currentLevelSprite");
+    require(groupGamePlayUi, "groupGamePlayUi");
+    if (auto* ui = groupGamePlayUi) {
+        require(ui->buttonReplay, "groupGamePlayUi.buttonReplay");
+        require(ui->buttonShowAdSkipLevel, "groupGamePlayUi.buttonShowAdSkipLevel");
+        require(ui->buttonUndo, "groupGamePlayUi.buttonUndo");
+        require(ui->buttonShowAdAddTube, "groupGamePlayUi.buttonShowAdAddTube");
+        require(ui->buttonShowAdRemoveBall, "groupGamePlayUi.buttonShowAdRemoveBall");
+        require(ui->textLevel, "groupGamePlayUi.textLevel");
+        require(ui->textUndoIncreaseCount, "groupGamePlayUi.textUndoIncreaseCount");
+        require(ui->bottomBannerWhiteBar, "groupGamePlayUi.bottomBannerWhiteBar");
+        require(ui->bottomBannerWhiteBarIOS, "groupGamePlayUi.bottomBannerWhiteBarIOS");
+        require(ui->canvasScaler, "groupGamePlayUi.canvasScaler");
+    }
+    require(confetti, "confetti");
+    require(confettiDirection, "confettiDirection");
+    require(tutorialSprite, "tutorialSprite");
+    require(groupGameOver, "groupGameOver");
+    if (groupGameOver) require(groupGameOver->buttonNext, "groupGameOver.buttonNext");
+    // The lookups log what they miss.
+    if (!GetServicesController()) complete = false;
+    if (!GetABTestController()) complete = false;
+    if (!GetDataController() || !GetBaseGameConfig()) complete = false;
+    return complete;
+}
+
+void GameController::Awake() {
+    if (!CheckScene()) {
+        Error("the scene is incomplete; the game does not start");
+        return;
+    }
+    m_IsAwake = true;
+    Engine::Ref<GameController> self(this);
+
+    StartRoutine(IEUpdateWhiteBannerSize());
+    GetServicesController()->InitServices();
+    GetDataController()->InitData();
+    GetABTestController()->InitABTest();
+
+    groupGamePlayUi->textUndoIncreaseCount->text = "+" + Str(GetBaseGameConfig()->numberUndoRewardAd);
+    UpdateNumberUndo();
+
+    auto bind = [self](UI::Button* button, void (GameController::*handler)()) {
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([self, handler] {
+            if (auto* controller = self.Get()) (controller->*handler)();
+        });
+    };
+    bind(groupGamePlayUi->buttonReplay, &GameController::OnClickReplay);
+    bind(groupGamePlayUi->buttonShowAdSkipLevel, &GameController::OnClickShowAdSkipLevel);
+    bind(groupGamePlayUi->buttonShowAdAddTube, &GameController::OnClickShowAdAddTube);
+    bind(groupGamePlayUi->buttonShowAdRemoveBall, &GameController::OnClickShowAdRemoveOneTypeBall);
+    bind(groupGamePlayUi->buttonUndo, &GameController::OnClickUndo);
+
+    gamePlaySprite->onGameStart = [self] {
+        if (auto* controller = self.Get()) controller->OnGameStart();
+    };
+    gamePlaySprite->onGameOver = [self] {
+        if (auto* controller = self.Get()) controller->OnGameOver();
+    };
+    gamePlaySprite->onTubeComplete = [self](TubeSprite* tube) {
+        if (auto* controller = self.Get()) controller->OnTubeComplete(tube);
+    };
+
+    bind(groupGameOver->buttonNext, &GameController::OnClickNext);
+
+    StartLevel();
+}
+
+bool GameController::IsActive() const {
+    return gameObject()->ActiveSelf();
+}
+
+void GameController::OnEventRaise(const std::string& gameEvent, ZEQ::EventParam /*param*/) {
+    if (gameEvent != ZEQ::EventList::Service::INIT_AD_DONE) return;
+    auto* hub = GetServicesController();
+    if (!hub) return;
+    if (auto ads = hub->Ads()) ads->Show(ZEQ::AdsEnum::BANNER_BOTTOM, {});
+}
+
+bool GameController::IsWinScreenUp() const {
+    return m_IsLevelWon || (groupGameOver && groupGameOver->gameObject()->ActiveInHierarchy());
+}
+
+bool GameController::Refuse(const char* operation) const {
+    if (!m_IsAwake) {
+        Error(std::string("the scene is incomplete; ") + operation + " is ignored");
+        return true;
+    }
+    if (!IsWinScreenUp()) return false;
+    Engine::Log::Warning(std::string("GameController: ") + operation +
+                         " is ignored while the win screen is up");
+    return true;
+}
+
+// ---- level flow --------------------------------------------------------------------------------
+
+void GameController::StartLevel() {
+    if (!m_IsAwake) {
+        Error("the scene is incomplete; no level is started");
+        return;
+    }
+    auto player = GetPlayerSecret();
+    auto config = GetBaseGameConfig();
+    auto game = GetGame();
+    if (!player || !config) return;
+    if (player->level < 0) {
+        Error("the player's level index is " + Str(player->level) + "; no level is started");
+        return;
+    }
+
+    UpdteABtestBackground();
+    game->isTutorial = player->level < static_cast<int>(config->listLevelTutorial.data.size());
+    tutorialSprite->StopTutorial();
+    if (game->isGameHaveNoRule && player->LevelName() == 2) game->isTutorial = false;
+
+    if (game->isTutorial) {
+        SetTutorialData();
+    } else {
+        int numberTypeBall = game->constNumberTypeBall;
+        if (numberTypeBall == 0) {
+            const std::optional<int> fromTable =
+                game->difficultyConfigVersion
+                    ? GetNumberTypeBall(*game->difficultyConfigVersion, player->LevelName())
+                    : std::nullopt;
+            if (!fromTable) {
+                Error(game->difficultyConfigVersion
+                          ? "the difficulty table has no row for level " + Str(player->LevelName()) +
+                                "; no level is started"
+                          : std::string("no difficulty table is in force; no level is started"));
+                return;
+            }
+            numberTypeBall = *fromTable;
+        }
+        LoadLevel(LevelGenerator::SimpleGenerateLevel(player->level, numberTypeBall));
+    }
+    UpdateABTestUI();
+}
+
+bool GameController::StartLevel(int level) {
+    if (level < 0) {
+        Error("level index " + Str(level) + " refused: level indexes start at 0");
+        return false;
+    }
+    if (!m_IsAwake) {
+        Error("the scene is incomplete; no level is started");
+        return false;
+    }
+    SetLevel(level);
+    StartLevel();
+    return true;
+}
+
+void GameController::SetLevel(int level) {
+    auto player = GetPlayerSecret();
+    if (!player) return;
+    if (level != player->level) {
+        player->currentLevelAddOneTube = false;
+        player->currentLevelRemoveOneTypeBall = false;
+    }
+    player->level = level;
+}
+
+bool GameController::LoadLevel(const LevelData& levelData) {
+    if (!gamePlaySprite->SetLevelData(levelData)) return false;
+    ApplyLevelBoosters();
+    return true;
+}
+
+void GameController::ApplyLevelBoosters() {
+    auto player = GetPlayerSecret();
+    LevelSprite* board = Board();
+    if (!player || !board) return;
+    if (player->currentLevelAddOneTube) board->AddOneTube();
+    if (player->currentLevelRemoveOneTypeBall) board->RemoveOneTypeBall();
+}
+
+void GameController::OnGameStart() {
+    m_IsLevelWon = false;
+    // The first tutorial level's tap handler belongs to that one load only.
+    if (LevelSprite* board = Board()) board->onClickTube = nullptr;
+    confetti->StopEffectNormally();
+    groupGameOver->Hide();
+    if (auto player = GetPlayerSecret())
+        groupGamePlayUi->textLevel->text = "LEVEL " + Str(player->LevelName());
+    PushPlayLevelEvent();
+}
+
+void GameController::PushPlayLevelEvent() {
+    auto player = GetPlayerSecret();
+    auto* hub = GetServicesController();
+    if (!player || !hub) return;
+    const int levelName = player->LevelName();
+    hub->PushEvent("play_level", static_cast<float>(levelName), Params({{"level", levelName}}));
+    if (player->levelFirstTime != levelName) {
+        player->levelFirstTime = levelName;
+        hub->PushEvent("play_level_first_time", 1.0f);
+    }
+    if (IsMilestone(levelName)) hub->PushEvent("play_level_" + Str(levelName), 1.0f);
+}
+
+void GameController::OnTubeComplete(TubeSprite* tubeSprite) {
+    if (!tubeSprite || !GetGame()->isHaveTubeCompleteConfetti || !confettiDirection) return;
+    const glm::vec3 tube = tubeSprite->gameObject()->transform().Position();
+    confettiDirection->StartEffect(glm::vec3(tube.x, TUBE_CONFETTI_Y, tube.z));
+}
+
+void GameController::OnGameOver() {
+    if (!m_IsAwake) {
+        Error("the scene is incomplete; the win is ignored");
+        return;
+    }
+    if (IsWinScreenUp()) {
+        Engine::Log::Warning("GameController: the level is won already; the win is not counted again");
+        return;
+    }
+    auto player = GetPlayerSecret();
+    auto* hub = GetServicesController();
+    if (!player || !hub) return;
+    m_IsLevelWon = true;
+    SetLevel(player->level + 1);
+    confetti->StartEffect();
+    groupGameOver->StartEffect();
+    tutorialSprite->StopTutorial();
+    LevelSprite* board = Board();
+    board->EnableAllTube(false);
+    const int levelName = player->LevelName();
+    const int moves = board->MoveCount();
+    hub->PushEvent("game_over", static_cast<float>(levelName),
+                   Params({{"level", levelName}, {"move", moves}}));
+    Engine::Log::Message("GameController: level won in " + Str(moves) + " moves");
+}
+
+void GameController::RequestInterstitial() {
+    auto* hub = GetServicesController();
+    auto player = GetPlayerSecret();
+    if (!hub || !player) return;
+    if (hub->ShowFullAdsWithTime(GetGame()->DelayInterstitial(), {}, {})) player->IncreaseNumberInterShow(1);
+}
+
+void GameController::OnClickNext() {
+    if (!m_IsAwake) {
+        Error("the scene is incomplete; next is ignored");
+        return;
+    }
+    auto player = GetPlayerSecret();
+    if (!player) return;
+    // The level that follows a win of level 1 never opens with an interstitial.
+    if (player->LevelName() >= 3) RequestInterstitial();
+    StartLevel();
+}
+
+void GameController::OnClickReplay() {
+    if (Refuse("replay")) return;
+    RequestInterstitial();
+    if (auto* hub = GetServicesController()) hub->PushEvent("replay_level", 1.0f);
+    StartLevel();
+}
+
+void GameController::SetRandomLevel() {
+    auto config = GetBaseGameConfig();
+    if (!config || !m_IsAwake) return;
+    const auto& levels = config->listLevelData.data;
+    if (levels.empty()) {
+        Error("listLevelData is empty; no designed level to load");
+        return;
+    }
+    const auto index = Engine::Random::Range(0, static_cast<std::int32_t>(levels.size()));
+    gamePlaySprite->SetLevelData(levels[static_cast<std::size_t>(index)]);
+}
+
+void GameController::GenerateSimpleLevel() {
+    if (!m_IsAwake) return;
+    gamePlaySprite->SetLevelData(LevelGenerator::SimpleGenerateLevel(100, 7));
+}
+
+bool GameController::SetTempDataLevel(const std::string& tempData) {
+    if (!m_IsAwake) {
+        Error("the scene is incomplete; the level data is ignored");
+        return false;
+    }
+    std::string reason;
+    std::optional<LevelData> level = ParseTempData(tempData, reason);
+    if (level) {
+        if (auto refused = Board()->CheckLevelData(*level)) {
+            reason = *refused;
+            level.reset();
+        }
+    }
+    if (!level) {
+        Error("level data \"" + tempData + "\" refused: " + reason);
+        return false;
+    }
+    return gamePlaySprite->SetLevelData(*level);
+}
+
+// ---- undo and boosters -------------------------------------------------------------------------
+
+void GameController::OnClickUndo() {
+    if (Refuse("undo")) return;
+    auto player = GetPlayerSecret();
+    auto* hub = GetServicesController();
+    if (!player || !hub) return;
+    if (player->undoCount >= 1) {
+        if (gamePlaySprite->TryUndo()) UpdateNumberUndo(player->undoCount - 1);
+        return;
+    }
+    // Nothing to undo: no advertisement for a refill the player cannot use yet.
+    if (Board()->MoveCount() == 0) return;
+    Engine::Ref<GameController> self(this);
+    hub->ShowRewardAds([self] {
+        auto* controller = self.Get();
+        if (!controller) return;
+        auto record = controller->GetPlayerSecret();
+        auto config = controller->GetBaseGameConfig();
+        auto* services = controller->GetServicesController();
+        if (!record || !config || !services) return;
+        services->PushEvent("show_reward_ad_undo", 1.0f);
+        controller->UpdateNumberUndo(record->undoCount + config->numberUndoRewardAd);
+    });
+}
+
+void GameController::UpdateNumberUndo() {
+    if (auto player = GetPlayerSecret()) UpdateNumberUndo(player->undoCount);
+}
+
+void GameController::UpdateNumberUndo(int undoCount) {
+    auto player = GetPlayerSecret();
+    if (!player) return;
+    player->undoCount = undoCount;
+    if (groupGamePlayUi) groupGamePlayUi->SetNumberUndo(undoCount);
+}
+
+void GameController::OnClickShowAdAddTube() {
+    if (Refuse("add tube")) return;
+    auto* hub = GetServicesController();
+    if (!hub) return;
+    Engine::Ref<GameController> self(this);
+    hub->ShowRewardAds([self] {
+        if (auto* controller = self.Get()) controller->OnAddTube();
+    });
+}
+
+void GameController::OnAddTube() {
+    // A reward that lands after the win would mark the next level as paid for.
+    if (Refuse("the extra tube")) return;
+    auto player = GetPlayerSecret();
+    auto* hub = GetServicesController();
+    if (!player || !hub) return;
+    Board()->AddOneTube();
+    player->currentLevelAddOneTube = true;
+    UpdateABTestUI();
+    hub->PushEvent("show_reward_ad_add_tube", 1.0f);
+}
+
+void GameController::OnClickShowAdRemoveOneTypeBall() {
+    if (Refuse("remove colour")) return;
+    auto* hub = GetServicesController();
+    if (!hub) return;
+    Engine::Ref<GameController> self(this);
+    hub->ShowRewardAds([self] {
+        if (auto* controller = self.Get()) controller->RemoveOneTypeBall();
+    });
+}
+
+void GameController::RemoveOneTypeBall() {
+    if (Refuse("the colour removal")) return;
+    auto player = GetPlayerSecret();
+    auto* hub = GetServicesController();
+    if (!player || !hub) return;
+    Board()->RemoveOneTypeBall();
+    player->currentLevelRemoveOneTypeBall = true;
+    UpdateABTestUI();
+    hub->PushEvent("show_reward_ad_remove_ball", 1.0f);
+}
+
+void GameController::OnClickShowAdSkipLevel() {
+    if (Refuse("skip")) return;
+    auto* hub = GetServicesController();
+    if (!hub) return;
+    Engine::Ref<GameController> self(this);
+    hub->ShowRewardAds([self] {
+        auto* controller = self.Get();
+        // A won level is advanced by its win already.
+        if (!controller || controller->Refuse("the skip")) return;
+        auto player = controller->GetPlayerSecret();
+        auto* services = controller->GetServicesController();
+        if (!player || !services) return;
+        controller->SetLevel(player->level + 1);
+        controller->StartLevel();
+        services->PushEvent("show_reward_ad_replay_level", 1.0f);
+    });
+}
+
+// ---- themes, booster buttons, background, banner strip ----------------------------------------
+
+void GameController::SetTheme(GameTheme theme) {
+    if (!m_IsAwake) return;
+    const bool isNight = theme == GameTheme::Night;
+    if (Render::Camera* camera = Render::Camera::Main()) {
+        camera->clearColor = isNight ? NIGHT_CLEAR_COLOR : WHITE;
+    } else {
+        Engine::Log::Warning(
+            "GameController: the scene has no main camera; the theme leaves the clear colour");
+    }
+    const glm::vec4 textColor = isNight ? WHITE : THEME_COLOR;
+    groupGamePlayUi->textLevel->color = textColor;
+    for (UI::Text* text : tutorialSprite->gameObject()->GetComponentsInChildren<UI::Text>(true))
+        text->color = textColor;
+}
+
+void GameController::UpdateABTestUI() {
+    if (!m_IsAwake) return;
+    auto player = GetPlayerSecret();
+    if (!player) return;
+    const auto game = GetGame();
+    GroupGamePlayUI& ui = *groupGamePlayUi;
+    const bool plusOneTube = game->isHaveRewardAdPlusOneTube;
+    const bool removeOneTypeBall = game->isHaveRewardAdRemoveOneTypeBall;
+    SetShown(ui.buttonShowAdAddTube, plusOneTube);
+    SetShown(ui.buttonShowAdRemoveBall, removeOneTypeBall);
+    SetShown(ui.buttonShowAdSkipLevel, !plusOneTube && !removeOneTypeBall);
+    const bool pastFirstLevel = player->LevelName() >= 2;
+    ui.EnableButtonAddTube(pastFirstLevel && !player->currentLevelAddOneTube);
+    ui.EnableButtonRemoveBall(pastFirstLevel && !player->currentLevelRemoveOneTypeBall);
+}
+
+void GameController::UpdteABtestBackground() {
+    if (!m_IsAwake) return;
+    auto config = GetBaseGameConfig();
+    if (!config) return;
+    if (config->listWaterColor.empty()) {
+        Error("listWaterColor is empty; the background keeps its colour");
+        return;
+    }
+    const Color color =
+        GetGame()->isBackgroundRandomColor ? *config->GetRandomColor() : config->listWaterColor.front();
+    gamePlaySprite->SetBackgroundColor(glm::vec4(color.r, color.g, color.b, color.a));
+}
+
+Engine::Routine GameController::IEUpdateWhiteBannerSize() {
+    // By the next frame the services started in this wake-up have their ad service.
+    co_await Engine::NextFrame{};
+    GroupGamePlayUI* ui = groupGamePlayUi;
+    auto* hub = GetServicesController();
+    if (!ui || !hub || !ui->bottomBannerWhiteBar || !ui->canvasScaler) co_return;
+    auto* strip = ui->bottomBannerWhiteBar->GetComponent<UI::RectTransform>();
+    if (!strip) {
+        Error("bottomBannerWhiteBar has no RectTransform; the banner strip is not sized");
+        co_return;
+    }
+    const glm::vec2 size(strip->Size().x, hub->GetBannerHeight(ui->canvasScaler->transform()));
+    strip->SetSize(size);
+    if (ui->bottomBannerWhiteBarIOS) {
+        if (auto* stripIOS = ui->bottomBannerWhiteBarIOS->GetComponent<UI::RectTransform>())
+            stripIOS->SetSize(size);
+    }
+    ui->bottomBannerWhiteBar->SetActive(false);
+}
+
+// ---- tutorial ----------------------------------------------------------------------------------
+
+void GameController::SetTutorialData() {
+    if (!m_IsAwake) return;
+    auto player = GetPlayerSecret();
+    auto config = GetBaseGameConfig();
+    if (!player || !config) return;
+    const int level = player->level;
+    const auto& tutorials = config->listLevelTutorial.data;
+    if (level < 0 || level >= static_cast<int>(tutorials.size())) {
+        Error("there is no tutorial level " + Str(level));
+        return;
+    }
+    if (!LoadLevel(tutorials[static_cast<std::size_t>(level)])) return;
+    GetGame()->isTutorial = true;
+    tutorialSprite->StartTutorial(level, 0);
+    if (level != 0) return;
+
+    // Step 0 points at tube 0: tube 1 takes no tap until the first tap has lifted a ball.
+    LevelSprite* board = Board();
+    if (TubeSprite* second = board->Tube(1)) second->EnableTube(false);
+    Engine::Ref<GameController> self(this);
+    board->onClickTube = [self](int /*tubeIndex*/) {
+        auto* controller = self.Get();
+        LevelSprite* current = controller ? controller->Board() : nullptr;
+        if (!current) return;
+        current->onClickTube = nullptr;  // the board calls a copy, so clearing it here is safe
+        if (TubeSprite* first = current->Tube(0)) first->EnableTube(false);
+        if (TubeSprite* second = current->Tube(1)) second->EnableTube(true);
+        TutorialSprite* hints = controller->tutorialSprite;
+        const int hintSet = hints->currentTutorialLevel;
+        const int nextStep = hints->currentTutorialStep + 1;
+        const bool hasNextStep =
+            hintSet >= 0 && hintSet < static_cast<int>(hints->listTutorial.size()) &&
+            hints->listTutorial[static_cast<std::size_t>(hintSet)] &&
+            nextStep <
+                static_cast<int>(hints->listTutorial[static_cast<std::size_t>(hintSet)]->ListStep().size());
+        if (hasNextStep) {
+            hints->IncreaseTutorialStep();
+        } else {
+            Engine::Log::Warning("GameController: tutorial hint set " + Str(hintSet) + " has no step " +
+                                 Str(nextStep));
+        }
+    };
+}

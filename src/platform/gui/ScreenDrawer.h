@@ -1,0 +1,31 @@
+#pragma once
+// Draws the screens: every active canvas of the loaded scene, in draw order (sortingOrder, then
+// tree order; within a canvas, tree order), onto an ImGui draw list. Images draw their shape or
+// icon, texts their lines; each in its colour with alpha, scaled and turned as its widget is.
+//
+// Layouts are in Engine::Screen pixels; `framePixels` is the size of the frame being drawn
+// (normally the same), and ImGui's own coordinates are frame pixels / pixelsPerPoint.
+
+#include <glm/vec2.hpp>
+
+struct ImDrawList;
+
+namespace Gui {
+
+class Fonts;
+
+class ScreenDrawer {
+public:
+    explicit ScreenDrawer(const Fonts* fonts) : m_Fonts(fonts) {}
+
+    // The number of graphics drawn.
+    int Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint = 1.0f) const;
+
+private:
+    const Fonts* m_Fonts;
+};
+
+// Scales what was added to `list` since vertex `firstVertex` from frame pixels to ImGui's points.
+void ToPoints(ImDrawList& list, int firstVertex, float pixelsPerPoint);
+
+}  // namespace Gui

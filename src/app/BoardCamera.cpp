@@ -1,6 +1,7 @@
 #include "app/BoardCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/LevelSprite.h"
 #include "platform/render/MeshRenderer.h"
@@ -18,13 +19,19 @@ constexpr float FIELD_OF_VIEW = 26.0f;  // a long lens keeps the tubes upright a
 constexpr float SCREEN_TOP = 0.17f;
 constexpr float SCREEN_BOTTOM = 0.22f;
 
-Render::Bounds ClearOfScreens(Render::Bounds box) {
-    const float height = box.max.y - box.min.y;
-    const float band = 1.0f - SCREEN_TOP - SCREEN_BOTTOM;
-    const float view = height / band;
-    box.min.y -= view * SCREEN_BOTTOM;
-    box.max.y += view * SCREEN_TOP;
-    return box;
+// Grown along the screen's up direction (the camera looks down at the board, so up the screen is
+// up and away in the world), by the shares of the view the screens take below and above.
+Render::Bounds ClearOfScreens(Render::Bounds box, const glm::vec3& viewDirection) {
+    const glm::vec3 forward = glm::normalize(viewDirection);
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
+    const glm::vec3 up = glm::cross(forward, right);
+    const glm::vec3 size = box.max - box.min;
+    const float height = std::abs(size.x * up.x) + std::abs(size.y * up.y) + std::abs(size.z * up.z);
+    const float view = height / (1.0f - SCREEN_TOP - SCREEN_BOTTOM);
+    const glm::vec3 below = -up * (view * SCREEN_BOTTOM);
+    const glm::vec3 above = up * (view * SCREEN_TOP);
+    return Render::Bounds{glm::min(box.min, glm::min(box.min + below, box.min + above)),
+                          glm::max(box.max, glm::max(box.max + below, box.max + above))};
 }
 }  // namespace
 
@@ -53,11 +60,12 @@ Render::Camera* AddBoardCamera(LevelSprite* board, const glm::vec4& clearColor) 
     camera->clearColor = clearColor;
     auto* fit = object->AddComponent<Render::FitCamera>();
     Engine::Ref<LevelSprite> watched(board);
-    fit->bounds = [watched]() -> std::optional<Render::Bounds> {
+    const glm::vec3 direction = fit->viewDirection;
+    fit->bounds = [watched, direction]() -> std::optional<Render::Bounds> {
         LevelSprite* b = watched.Get();
         if (!b) return std::nullopt;
         auto box = BoardViewBounds(*b);
-        if (box) box = ClearOfScreens(*box);
+        if (box) box = ClearOfScreens(*box, direction);
         return box;
     };
     return camera;

@@ -287,10 +287,12 @@ std::shared_ptr<Render::Mesh> WaveStrip() {
     constexpr float LOW = 0.46f, HIGH = 0.512f;
     std::vector<glm::vec3> vertices;
     std::vector<std::uint32_t> indices;
+    // In front of the water by more than the depth buffer resolves at that distance.
+    constexpr float FRONT = -0.8f;
     for (int i = 0; i <= COLUMNS; ++i) {
         const float x = -0.5f + static_cast<float>(i) / COLUMNS;
-        vertices.push_back({x, LOW, -0.002f});
-        vertices.push_back({x, HIGH, -0.002f});
+        vertices.push_back({x, LOW, FRONT});
+        vertices.push_back({x, HIGH, FRONT});
     }
     for (std::uint32_t i = 0; i < COLUMNS; ++i) {
         const std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;

@@ -78,18 +78,7 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     if (config.services && config.game) {
         Engine::GameObject* abObject = h.dispatcher->CreateChild("ABTestController");
         h.abTest = abObject->AddComponent<ZEQ::ABTestController>();
-        const auto& d = config.game->difficultyConfigs;
-        const auto& i = config.game->interDelayConfigs;
-        h.abTest->difficultyConfigV0 = d[0];
-        h.abTest->difficultyConfigV1 = d[1];
-        h.abTest->difficultyConfigV2 = d[2];
-        h.abTest->difficultyConfigV3 = d[3];
-        h.abTest->difficultyConfigV4 = d[4];
-        h.abTest->difficultyConfigV5 = d[5];
-        h.abTest->difficultyConfigV6 = d[6];
-        h.abTest->interDelayConfigV1 = i[0];
-        h.abTest->interDelayConfigV2 = i[1];
-        h.abTest->interDelayConfigV3 = i[2];
+        h.abTest->UseTables(*config.game);
 
         // Last below the dispatcher: the data controller has woken (and loaded the player
         // record) by the time the game controller wakes and starts the first level.

@@ -383,17 +383,7 @@ private:
 
         if (options.withABTest) {
             s.abTest = world().CreateObject("ABTest")->AddComponent<ZEQ::ABTestController>();
-            auto& d = s.config.difficultyConfigs;
-            s.abTest->difficultyConfigV0 = d[0];
-            s.abTest->difficultyConfigV1 = d[1];
-            s.abTest->difficultyConfigV2 = d[2];
-            s.abTest->difficultyConfigV3 = d[3];
-            s.abTest->difficultyConfigV4 = d[4];
-            s.abTest->difficultyConfigV5 = d[5];
-            s.abTest->difficultyConfigV6 = d[6];
-            s.abTest->interDelayConfigV1 = s.config.interDelayConfigs[0];
-            s.abTest->interDelayConfigV2 = s.config.interDelayConfigs[1];
-            s.abTest->interDelayConfigV3 = s.config.interDelayConfigs[2];
+            s.abTest->UseTables(s.config);
         }
 
         // The dispatcher last: everything the game controller drives is awake before it.

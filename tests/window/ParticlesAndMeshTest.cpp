@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "WindowFixture.h"
+
 #include <cstdlib>
 
 #include <glm/glm.hpp>
@@ -39,17 +41,11 @@ bool Looks(const glm::vec3& seen, const glm::vec4& colour) {
 
 bool IsClear(const glm::vec3& seen) { return glm::length(seen - glm::vec3(CLEAR)) < 0.03f; }
 
-class ParticlesAndMeshTest : public testsupport::EngineTest {
+class ParticlesAndMeshTest : public testsupport::WindowTestBase {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display: set DISPLAY to run the window tests (./scripts/test starts Xvfb)";
-        Desktop::WindowSettings settings;
-        settings.visible = false;
-        std::string error;
-        window = Desktop::Window::Open(settings, error);
-        ASSERT_NE(window, nullptr) << error;
+        WindowTestBase::SetUp();
+        if (NotOpened()) return;
 
         auto& world = Engine::World::Instance();
         camera = world.CreateObject("Camera")->AddComponent<Render::Camera>();
@@ -90,11 +86,6 @@ protected:
         burst->palette = {CONFETTI};
         Frames(1);
     }
-    void TearDown() override {
-        Engine::World::Instance().Reset();  // nothing may outlive the GL context it was drawn with
-        window.reset();
-        EngineTest::TearDown();
-    }
 
     Render::Image Draw() {
         window->RenderFrame();
@@ -110,7 +101,6 @@ protected:
         return sum / 9.0f;
     }
 
-    std::unique_ptr<Desktop::Window> window;
     Render::Camera* camera = nullptr;
     Render::MeshFilter* filter = nullptr;
     Render::MeshRenderer* sheetRenderer = nullptr;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "WindowFixture.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,17 +35,11 @@ using Platform::Sdk::ScreenAd;
 
 constexpr glm::vec4 CLEAR{0.0f, 0.0f, 0.25f, 1.0f};
 
-class ScreensTest : public testsupport::EngineTest {
+class ScreensTest : public testsupport::WindowTestBase {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display: set DISPLAY to run the window tests (./scripts/test starts Xvfb)";
-        Desktop::WindowSettings settings;
-        settings.visible = false;
-        std::string error;
-        window = Desktop::Window::Open(settings, error);
-        ASSERT_NE(window, nullptr) << error;
+        WindowTestBase::SetUp();
+        if (NotOpened()) return;
         ASSERT_EQ(window->FramebufferSize(), glm::ivec2(540, 960));
 
         auto& world = Engine::World::Instance();
@@ -72,11 +68,6 @@ protected:
         // Half-transparent white over the clear colour: pixels 400..500 across, 150..250 down.
         Image(*Widget("Veil", {1, 1}, {1, 1}, {200, 200}, {-80, -300}), {1, 1, 1, 0.5f});
         Frames(1);
-    }
-    void TearDown() override {
-        Engine::World::Instance().Reset();  // the scene goes before the window
-        window.reset();
-        EngineTest::TearDown();
     }
 
     Engine::GameObject* Widget(const std::string& name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 size, glm::vec2 position) {
@@ -121,7 +112,6 @@ protected:
         ASSERT_EQ(sdk.AdOnScreen(), ScreenAd::Interstitial);
     }
 
-    std::unique_ptr<Desktop::Window> window;
     Engine::GameObject* canvas = nullptr;
     UI::EventSystem* events = nullptr;
     UI::Button* button = nullptr;

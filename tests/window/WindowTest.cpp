@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "WindowFixture.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -36,27 +38,15 @@ glm::vec3 Chroma(const glm::vec3& c) {
 
 float Luminance(const glm::vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
-class WindowTest : public testsupport::EngineTest {
+class WindowTest : public testsupport::WindowTestBase {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display: set DISPLAY to run the window tests (./scripts/test starts Xvfb)";
-        Desktop::WindowSettings settings;
-        settings.visible = false;
-        std::string error;
-        window = Desktop::Window::Open(settings, error);
-        ASSERT_NE(window, nullptr) << error;
+        WindowTestBase::SetUp();
+        if (NotOpened()) return;
         Engine::World::Instance().LoadScene([&] { scene = app::BuildGameScene(); });
         ASSERT_NE(scene.gamePlay, nullptr);
         ASSERT_TRUE(scene.gamePlay->SetLevelData(app::StartingLevel()));
         Frames(2);
-    }
-    void TearDown() override {
-        // The scene goes before the window: nothing may outlive the GL context it was drawn with.
-        Engine::World::Instance().Reset();
-        window.reset();
-        EngineTest::TearDown();
     }
 
     Render::Image Draw() {
@@ -84,7 +74,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<Desktop::Window> window;
     app::SceneHandles scene;
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/LevelSprite.h"
+#include "game/config/GameConfig.h"
 #include "framework/Pool.h"
 #include "game/flow/GameController.h"
 #include "game/records/Game.h"
@@ -60,6 +61,20 @@ void ABTestController::ResetBallIndex() {
 }
 
 // ---- start-up ----------------------------------------------------------------------------------
+
+void ABTestController::UseTables(const GameConfig& config) {
+    const auto& d = config.difficultyConfigs;
+    difficultyConfigV0 = d[0];
+    difficultyConfigV1 = d[1];
+    difficultyConfigV2 = d[2];
+    difficultyConfigV3 = d[3];
+    difficultyConfigV4 = d[4];
+    difficultyConfigV5 = d[5];
+    difficultyConfigV6 = d[6];
+    interDelayConfigV1 = config.interDelayConfigs[0];
+    interDelayConfigV2 = config.interDelayConfigs[1];
+    interDelayConfigV3 = config.interDelayConfigs[2];
+}
 
 void ABTestController::InitABTest() {
     ResultAbValue20191231();

@@ -15,6 +15,7 @@
 #include "game/records/InterDelayConfig.h"
 
 class GameController;
+struct GameConfig;
 
 namespace ZEQ {
 
@@ -26,6 +27,9 @@ public:
     std::shared_ptr<InterDelayConfig> interDelayConfigV1, interDelayConfigV2, interDelayConfigV3;
     std::shared_ptr<DifficultyConfig> difficultyConfigV0, difficultyConfigV1, difficultyConfigV2,
         difficultyConfigV3, difficultyConfigV4, difficultyConfigV5, difficultyConfigV6;
+
+    // The scene's tables: the configuration's difficulty tables V0..V6 and pacing tables V1..V3.
+    void UseTables(const GameConfig& config);
 
     void InitABTest();
 

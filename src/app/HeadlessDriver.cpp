@@ -1,6 +1,7 @@
 #include "app/HeadlessDriver.h"
 
 #include <cmath>
+#include <optional>
 
 #include "app/LevelJson.h"
 #include "app/PoolRecords.h"
@@ -158,6 +159,14 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     return Error("unknown command \"" + cmd + "\"");
 }
 
+namespace {
+// An ad on screen covers everything, as the window draws it: a press or touch goes to it.
+std::optional<Json> CoveredByAd() {
+    if (Platform::Sdk::AdMediationSdk::Instance().AdOnScreen() == Platform::Sdk::ScreenAd::None) return std::nullopt;
+    return Json{{"ok", true}, {"taken", false}, {"hit", "ad"}};
+}
+}  // namespace
+
 Json HeadlessDriver::TapTube(const nlohmann::json& command) {
     auto index = command.find("index");
     if (index == command.end() || !index->is_number_integer()) return Error("tap_tube needs \"index\", a whole number");
@@ -166,6 +175,7 @@ Json HeadlessDriver::TapTube(const nlohmann::json& command) {
     const auto i = index->get<std::int64_t>();
     TubeSprite* tube = (i < 0 || i > 1000) ? nullptr : board->Tube(static_cast<int>(i));
     if (!tube) return Error("there is no tube " + std::to_string(i));
+    if (auto covered = CoveredByAd()) return *covered;
     const bool taken = tube->Touch();
     return {{"ok", true}, {"taken", taken}};
 }
@@ -175,6 +185,7 @@ Json HeadlessDriver::Tap(const nlohmann::json& command) {
     if (path == command.end() || !path->is_string()) return Error("tap needs \"path\", like \"A/B/C\"");
     Engine::GameObject* object = Engine::World::Instance().Find(path->get<std::string>());
     if (!object) return Error("no object at \"" + path->get<std::string>() + "\"");
+    if (auto covered = CoveredByAd()) return *covered;
     // The same paths a real press or touch takes: a button is pressed where it shows, through the
     // event system, so whatever covers it takes the press instead; else a tap target is touched.
     if (auto* button = object->GetComponent<UI::Button>()) {

@@ -60,6 +60,13 @@ bool AdMediationSdk::Configure(const AdNetworkSettings& settings, std::uint32_t 
 
 // ---- delivery
 
+namespace {
+// Frame steps summed in floating point fall a hair short of the time they add up to (120 steps
+// of 1/60 s make 1.9999999999999933 s): a time reached within this much counts as reached.
+constexpr double TIME_SLACK = 1e-9;
+bool Reached(double seconds, double threshold) { return seconds + TIME_SLACK >= threshold; }
+}  // namespace
+
 void AdMediationSdk::Queue(double delay, std::function<void()> deliver, std::uint64_t showId) {
     m_Queue.push_back({m_Now + std::max(0.0, delay), ++m_LastOrder, showId, std::move(deliver)});
 }
@@ -71,7 +78,7 @@ void AdMediationSdk::Tick(double realSeconds) {
     if (m_Screen) {
         m_Screen->seconds += realSeconds;
         if (m_Screen->format == AdFormat::Rewarded &&
-            m_Screen->seconds >= m_Network.Settings().rewardWatchSeconds) {
+            Reached(m_Screen->seconds, m_Network.Settings().rewardWatchSeconds)) {
             EndShow(true);
         }
     }
@@ -79,7 +86,7 @@ void AdMediationSdk::Tick(double realSeconds) {
     // Only what is due now goes out; what the deliveries cause waits for the next Tick.
     std::vector<Pending> due;
     auto split = std::stable_partition(m_Queue.begin(), m_Queue.end(),
-                                       [&](const Pending& p) { return p.due > m_Now; });
+                                       [&](const Pending& p) { return !Reached(m_Now, p.due); });
     std::move(split, m_Queue.end(), std::back_inserter(due));
     m_Queue.erase(split, m_Queue.end());
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
@@ -363,7 +370,7 @@ bool AdMediationSdk::CloseButtonShown() const {
     if (!m_Screen) return false;
     // Rewarded ads can always be left, at the price of the reward.
     return m_Screen->format == AdFormat::Rewarded ||
-           m_Screen->seconds >= m_Network.Settings().interstitialCloseDelaySeconds;
+           Reached(m_Screen->seconds, m_Network.Settings().interstitialCloseDelaySeconds);
 }
 
 bool AdMediationSdk::Watch() {

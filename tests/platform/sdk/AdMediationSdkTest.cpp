@@ -268,6 +268,18 @@ TEST_F(AdMediationSdkTest, AnInterstitialClosesOnceItsCloseButtonIsShownAndIsUse
     EXPECT_FALSE(sdk.IsInterstitialReady(INTER));
 }
 
+TEST_F(AdMediationSdkTest, FrameStepsThatAddUpToTheCloseDelayShowTheCloseButton) {
+    // The close delay of this fixture's network is two seconds: 120 steps of 1/60 s, whose
+    // floating-point sum falls a hair short of 2.
+    Start(1.0);
+    Ready(AdFormat::Interstitial);
+    sdk.ShowInterstitial(INTER, "level_end");
+    for (int i = 0; i < 119; ++i) sdk.Tick(1.0 / 60.0);
+    EXPECT_FALSE(sdk.CloseButtonShown());
+    sdk.Tick(1.0 / 60.0);
+    EXPECT_TRUE(sdk.CloseButtonShown());
+}
+
 TEST_F(AdMediationSdkTest, ARewardedAdRewardsWhenWatchedAndNotWhenClosedEarly) {
     enum class Way { WatchCall, WatchTime, CloseEarly };
     struct Case {

@@ -1,11 +1,15 @@
 // Frame time of the desktop window at the phone's 540 x 960: drawing the board, swapping and
-// waiting for the GL driver to finish (so a software renderer's work is counted, not queued).
-// Needs a display: under Xvfb, run `Xvfb :99 -screen 0 1280x1024x24 &` and set DISPLAY=:99.
+// waiting for the GL driver to finish (so a software renderer's work is counted, not queued);
+// the same for the whole game scene as the program starts it, and the time from start to the
+// first drawn frame. Needs a display: under Xvfb, run `Xvfb :99 -screen 0 1280x1024x24 &` and
+// set DISPLAY=:99.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
+#include "GameSession.h"
 #include "app/GameScene.h"
 #include "board/GamePlaySprite.h"
 #include "board/LevelSprite.h"
@@ -27,16 +31,24 @@ LevelData FullBoard() {
     return level;
 }
 
-void BM_WindowFrame(benchmark::State& state) {
+bool HasDisplay(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("no display: set DISPLAY (for example to a virtual one from Xvfb) to measure the window");
-        return;
-    }
+    if (display && *display) return true;
+    state.SkipWithError("no display: set DISPLAY (for example to a virtual one from Xvfb) to measure the window");
+    return false;
+}
+
+// The program's window, kept off screen so a run on a desktop does not flash.
+Desktop::WindowSettings GameWindowSettings() {
     Desktop::WindowSettings settings;
     settings.visible = false;
+    return settings;
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+    if (!HasDisplay(state)) return;
     std::string error;
-    auto window = Desktop::Window::Open(settings, error);
+    auto window = Desktop::Window::Open(GameWindowSettings(), error);
     if (!window) {
         state.SkipWithError(error.c_str());
         return;
@@ -61,8 +73,104 @@ void BM_WindowFrame(benchmark::State& state) {
     world.Reset();  // the scene goes before the window and its GL context
 }
 
+// The whole game scene, a frame as the window runs it: the world's step, drawing, swapping and
+// finishing. 0: a generated level in play; 1: the win screen up and the confetti streaming.
+void BM_WindowGameFrame(benchmark::State& state) {
+    if (!HasDisplay(state)) return;
+    benchgame::ScratchFolder folder("window");
+    benchgame::ErrorCount log;
+    benchgame::CleanProcess(log);
+    std::string error;
+    auto window = Desktop::Window::Open(GameWindowSettings(), error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto start = benchgame::Start(benchgame::GameOptions(folder.Path(), true), error);
+    if (start) {
+        benchgame::Frames(60);
+        if (state.range(0) == 0) {
+            if (!benchgame::PlayGeneratedLevel(*start)) error = "the game did not deal the generated level";
+            benchgame::Frames(60);
+        } else {
+            benchgame::WinWithConfetti(*start, error);
+        }
+    }
+    if (error.empty())
+        if (auto logged = log.FirstError()) error = "the game logged an error: " + *logged;
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        Engine::ResetProcessState();
+        return;
+    }
+    auto& world = Engine::World::Instance();
+    for (auto _ : state) {
+        world.Step(benchgame::FRAME);
+        window->RenderFrame();
+        window->Present();
+        window->Finish();
+    }
+    const glm::ivec2 size = window->FramebufferSize();
+    state.counters["width"] = size.x;
+    state.counters["height"] = size.y;
+    state.counters["opaque"] = window->Renderer().LastFrame().opaque;
+    state.counters["transparent"] = window->Renderer().LastFrame().transparent;
+    Engine::ResetProcessState();  // the scene goes before the window and its GL context
+}
+
+// From nothing to the first frame on screen, as the program starts: the window, the game from
+// its assets and data folder, the first step and the first drawing. Each start is torn down
+// (the world reset, the window closed) outside the timing.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    if (!HasDisplay(state)) return;
+    benchgame::ScratchFolder folder("start");
+    benchgame::ErrorCount log;
+    benchgame::CleanProcess(log);
+    const app::Options options = benchgame::GameOptions(folder.Path(), true);
+    // Where the time goes, in milliseconds per start: the window, the game, the first frame.
+    using Clock = std::chrono::steady_clock;
+    double openMs = 0, gameMs = 0, frameMs = 0;
+    auto ms = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
+    for (auto _ : state) {
+        std::string error;
+        const auto t0 = Clock::now();
+        auto window = Desktop::Window::Open(GameWindowSettings(), error);
+        const auto t1 = Clock::now();
+        auto start = window ? benchgame::Start(options, error) : std::nullopt;
+        const auto t2 = Clock::now();
+        if (start) {
+            Engine::World::Instance().Step(benchgame::FRAME);
+            window->RenderFrame();
+            window->Present();
+            window->Finish();
+        }
+        const auto t3 = Clock::now();
+        state.PauseTiming();
+        openMs += ms(t0, t1);
+        gameMs += ms(t1, t2);
+        frameMs += ms(t2, t3);
+        if (error.empty())
+            if (auto logged = log.FirstError()) error = "the game logged an error: " + *logged;
+        benchgame::CleanProcess(log);  // the scene goes before the window and its GL context
+        window.reset();
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["openMs"] = benchmark::Counter(openMs, benchmark::Counter::kAvgIterations);
+    state.counters["gameMs"] = benchmark::Counter(gameMs, benchmark::Counter::kAvgIterations);
+    state.counters["frameMs"] = benchmark::Counter(frameMs, benchmark::Counter::kAvgIterations);
+    Engine::ResetProcessState();
+}
+
 }  // namespace
 
 // 0: the starting board (5 tubes, 12 balls); 1: the fullest board (14 tubes, 48 balls).
 BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowGameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -329,7 +329,10 @@ ScreenHandles BuildScreens(LevelSprite& board) {
     // camera's clear colour (the theme's) above it.
     if (board.gameObject()->Parent()) {
         if (GameObject* background = board.gameObject()->Parent()->Find("Background")) {
-            if (auto* quad = background->GetComponent<Render::MeshRenderer>()) quad->fillsView = false;
+            if (auto* quad = background->GetComponent<Render::MeshRenderer>()) {
+                quad->fillsView = false;
+                quad->unlit = true;
+            }
             auto* backdrop = background->AddComponent<ViewBackdrop>();
             backdrop->top = 0.42f;
             GameObject* waves = background->CreateChild("Waves");

@@ -42,6 +42,9 @@ public:
     Shape shape = Shape::Quad;
     MaterialRef material;
     bool fillsView = false;  // Quad only: drawn behind everything, covering the view
+    // Opaque shapes only: no lighting, the colour shaded from a little darker at the bottom to a
+    // little lighter at the top. Cheap for large surfaces (the water) on a software rasteriser.
+    bool unlit = false;
 };
 
 }  // namespace Render

@@ -166,7 +166,7 @@ MeshData Interleave(const Mesh& mesh) {
 struct Renderer::Impl {
     bool ready = false;
     bool software = false;
-    Program ball, glass, fill, particle;
+    Program ball, glass, fill, particle, flat;
     GpuMesh sphere, tubeBody, tubeRim, quad, pointer;
     GLuint emptyVao = 0;
     GLuint particleVao = 0, particleVbo = 0;
@@ -291,11 +291,17 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        SetCamera(ball, viewProjection, eye);
-        for (const Item& item : opaque) {
-            SetCulling(item);
-            SetObject(ball, item.model, item.renderer->material->color);
-            MeshOf(item).Draw();
+        // Near to far, so what is hidden behind a ball (most of the water) is never shaded.
+        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+        for (const bool unlit : {false, true}) {
+            const Program& program = unlit ? flat : ball;
+            SetCamera(program, viewProjection, eye);
+            for (const Item& item : opaque) {
+                if (item.renderer->unlit != unlit) continue;
+                SetCulling(item);
+                SetObject(program, item.model, item.renderer->material->color);
+                MeshOf(item).Draw();
+            }
         }
     }
 
@@ -428,13 +434,14 @@ bool Renderer::Init(std::string& error) {
     d.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                  name.find("swrast") != std::string::npos || name.find("Software") != std::string::npos;
     if (!d.ball.Build(Shaders::SURFACE_VERTEX, Shaders::BALL_FRAGMENT, error) ||
+        !d.flat.Build(Shaders::SURFACE_VERTEX, Shaders::FLAT_FRAGMENT, error) ||
         !d.glass.Build(Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT, error) ||
         !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error) ||
         !d.particle.Build(Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT, error))
         return false;
     // Lighting is per pixel, so silhouettes alone set the tessellation; a software renderer pays
     // for every triangle.
-    d.sphere.Upload(SphereMesh(0.5f, 20, 12));
+    d.sphere.Upload(d.software ? SphereMesh(0.5f, 16, 10) : SphereMesh(0.5f, 20, 12));
     d.tubeBody.Upload(TubeBodyMesh(24));
     d.tubeRim.Upload(TubeRimMesh(24));
     d.quad.Upload(QuadMesh());

@@ -61,6 +61,22 @@ void main() {
 }
 )";
 
+const char* const FLAT_FRAGMENT = R"(
+precision highp float;
+
+in float v_LocalY;
+
+uniform vec4 u_Color;
+
+out vec4 o_Color;
+
+void main() {
+    // Unit shapes span local y -0.5 .. 0.5.
+    float shade = 0.8 + 0.45 * clamp(v_LocalY + 0.5, 0.0, 1.0);
+    o_Color = vec4(min(u_Color.rgb * shade, vec3(1.0)), u_Color.a);
+}
+)";
+
 const char* const GLASS_FRAGMENT = R"(
 precision highp float;
 

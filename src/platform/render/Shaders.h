@@ -8,6 +8,8 @@ namespace Render::Shaders {
 extern const char* const SURFACE_VERTEX;
 // Glossy balls: diffuse, a hemisphere ambient, a tight highlight and a rim light.
 extern const char* const BALL_FRAGMENT;
+// Unlit: the colour, a little darker at the bottom of the shape than at its top.
+extern const char* const FLAT_FRAGMENT;
 // Glass and dimming bodies, premultiplied alpha.
 extern const char* const GLASS_FRAGMENT;
 // A triangle covering the view, for the background.

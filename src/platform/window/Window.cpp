@@ -137,11 +137,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         }
         return opened;
     };
-    std::unique_ptr<Window> self = open(settings.samples);
-    // On a CPU rasteriser multisampling costs more than a frame can spare: start again without.
-    if (self && settings.samples > 0 && !settings.multisampleInSoftware && self->m_Renderer->Software()) {
+    // A window without multisampling first: on a CPU rasteriser multisampling costs more than a
+    // frame can spare, and even creating a multisampled window there takes a tenth of a second.
+    // A GPU (or a run that asks for it anyway) gets a multisampled one in its place.
+    std::unique_ptr<Window> self = open(0);
+    if (self && settings.samples > 0 && (settings.multisampleInSoftware || !self->m_Renderer->Software())) {
         self.reset();
-        self = open(0);
+        self = open(settings.samples);
     }
     if (!self) return nullptr;
     GLFWwindow* window = self->m_Handle->window;

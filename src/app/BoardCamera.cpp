@@ -13,23 +13,23 @@ namespace {
 constexpr float BALL_RADIUS = 0.5f;
 constexpr float FIELD_OF_VIEW = 26.0f;  // a long lens keeps the tubes upright at the sides
 
-// The screens cover the top (caption, top buttons and the tutorial's words, about 17% of the height) and the bottom
-// (helps and banner, about 22%); the board is fitted into the band between them by growing its
-// box by those shares of the view below and above.
-constexpr float SCREEN_TOP = 0.17f;
-constexpr float SCREEN_BOTTOM = 0.22f;
+// The largest share of the view the screens may take together; beyond it the board would vanish.
+constexpr float MOST_COVERED = 0.8f;
 
 // Grown along the screen's up direction (the camera looks down at the board, so up the screen is
-// up and away in the world), by the shares of the view the screens take below and above.
-Render::Bounds ClearOfScreens(Render::Bounds box, const glm::vec3& viewDirection) {
+// up and away in the world) by the shares of the view the screens take below and above, so the
+// fit centres the board in the band between them.
+Render::Bounds ClearOfScreens(Render::Bounds box, const glm::vec3& viewDirection, ScreenBand band) {
+    band.top = std::clamp(band.top, 0.0f, MOST_COVERED);
+    band.bottom = std::clamp(band.bottom, 0.0f, MOST_COVERED - band.top);
     const glm::vec3 forward = glm::normalize(viewDirection);
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
     const glm::vec3 up = glm::cross(forward, right);
     const glm::vec3 size = box.max - box.min;
     const float height = std::abs(size.x * up.x) + std::abs(size.y * up.y) + std::abs(size.z * up.z);
-    const float view = height / (1.0f - SCREEN_TOP - SCREEN_BOTTOM);
-    const glm::vec3 below = -up * (view * SCREEN_BOTTOM);
-    const glm::vec3 above = up * (view * SCREEN_TOP);
+    const float view = height / (1.0f - band.top - band.bottom);
+    const glm::vec3 below = -up * (view * band.bottom);
+    const glm::vec3 above = up * (view * band.top);
     return Render::Bounds{glm::min(box.min, glm::min(box.min + below, box.min + above)),
                           glm::max(box.max, glm::max(box.max + below, box.max + above))};
 }
@@ -53,7 +53,7 @@ std::optional<Render::Bounds> BoardViewBounds(LevelSprite& board) {
     return box;
 }
 
-Render::Camera* AddBoardCamera(LevelSprite* board, const glm::vec4& clearColor) {
+Render::Camera* AddBoardCamera(LevelSprite* board, const glm::vec4& clearColor, std::function<ScreenBand()> band) {
     Engine::GameObject* object = Engine::World::Instance().CreateObject("MainCamera");
     auto* camera = object->AddComponent<Render::Camera>();
     camera->fieldOfView = FIELD_OF_VIEW;
@@ -61,11 +61,11 @@ Render::Camera* AddBoardCamera(LevelSprite* board, const glm::vec4& clearColor) 
     auto* fit = object->AddComponent<Render::FitCamera>();
     Engine::Ref<LevelSprite> watched(board);
     const glm::vec3 direction = fit->viewDirection;
-    fit->bounds = [watched, direction]() -> std::optional<Render::Bounds> {
+    fit->bounds = [watched, direction, band = std::move(band)]() -> std::optional<Render::Bounds> {
         LevelSprite* b = watched.Get();
         if (!b) return std::nullopt;
         auto box = BoardViewBounds(*b);
-        if (box) box = ClearOfScreens(*box, direction);
+        if (box && band) box = ClearOfScreens(*box, direction, band());
         return box;
     };
     return camera;

@@ -48,8 +48,8 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     BoardObjects board = BuildBoard(nullptr, values);
     h.gamePlay = board.gamePlay;
     h.board = board.board;
-    h.camera = AddBoardCamera(h.board, NIGHT_SKY);
     ScreenHandles screens = BuildScreens(*h.board);
+    h.camera = AddBoardCamera(h.board, NIGHT_SKY, CoveredBand(*screens.playScreen));
 
     h.dispatcher = world.CreateObject("EventController");
     auto* dispatcher = h.dispatcher->AddComponent<ZEQ::EventController>();

@@ -1,5 +1,6 @@
 #include "app/GameScreens.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,36 @@ ScreenHandles BuildScreens(LevelSprite& board) {
         }
     }
     return h;
+}
+
+std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen) {
+    // The tutorial's words sit below the caption (see HintStep): this much more is kept clear.
+    constexpr float WORDS_BELOW_CAPTION = 140.0f;
+    auto rectOf = [](Engine::GameObject* object) {
+        return Engine::Ref<UI::RectTransform>(object ? object->GetComponent<UI::RectTransform>() : nullptr);
+    };
+    const auto caption = rectOf(playScreen.textLevel ? playScreen.textLevel->gameObject() : nullptr);
+    const auto helps = rectOf(playScreen.buttonUndo ? playScreen.buttonUndo->gameObject()->Parent() : nullptr);
+    const Engine::Ref<UI::CanvasScaler> scaler(playScreen.canvasScaler);
+    return [caption, helps, scaler] {
+        ScreenBand band;
+        const float height = static_cast<float>(Engine::Screen::Height());
+        if (!(height > 0.0f)) return band;
+        if (const UI::RectTransform* rect = caption.Get()) {
+            const auto quad = rect->ScreenQuad();
+            float lowest = 0.0f;
+            for (const glm::vec2& corner : quad.corner) lowest = std::max(lowest, corner.y);
+            const float scale = scaler.Get() ? scaler.Get()->ScaleFactor() : 1.0f;
+            band.top = (lowest + WORDS_BELOW_CAPTION * scale) / height;
+        }
+        if (const UI::RectTransform* rect = helps.Get()) {
+            const auto quad = rect->ScreenQuad();
+            float highest = height;
+            for (const glm::vec2& corner : quad.corner) highest = std::min(highest, corner.y);
+            band.bottom = 1.0f - highest / height;
+        }
+        return band;
+    };
 }
 
 ZEQ::WavesController* AddWaves(GameObject& object, Render::MeshRenderer* waveMesh) {

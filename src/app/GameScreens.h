@@ -3,6 +3,9 @@
 // 1080 x 1920 reference screen): the play screen, the win screen, the tutorial hints, the win
 // and tube confetti, and the backdrop of water and sky behind the board.
 
+#include <functional>
+
+#include "app/BoardCamera.h"
 #include "platform/scene/GameObject.h"
 
 class Confetti;
@@ -32,6 +35,10 @@ struct ScreenHandles {
 // The event system, "GamePlayUI", "GameOverUI", "Tutorial", "Confetti", "ConfettiDirection" and
 // the backdrop's "Waves" (scene roots); the tutorial pointers follow the tubes of `board`.
 ScreenHandles BuildScreens(LevelSprite& board);
+
+// What the play screen covers above the board (the caption, and room for the tutorial's words
+// below it) and below it (the helps and the banner), read from its widgets as laid out now.
+std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen);
 
 // The water surface's controller, set up on `object` (below the dispatcher) for `waveMesh`.
 ZEQ::WavesController* AddWaves(Engine::GameObject& object, Render::MeshRenderer* waveMesh);

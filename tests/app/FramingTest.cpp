@@ -1,5 +1,6 @@
-// The camera frames the board between the screens: the top bar above it, the helps and the
-// banner below it, for every layout from one row of two tubes to three rows of fourteen.
+// The camera frames the board between the screens: the caption (and the tutorial's words) above
+// it, the helps and the banner below it, for every layout from one row of two tubes to three rows
+// of fourteen, on a phone and on a tablet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include "board/LevelSprite.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/RunSettings.h"
 #include "platform/scene/World.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -24,39 +27,55 @@ LevelData Tubes(int numberTube) {
     return level;
 }
 
-TEST_F(FramingTest, EveryLayoutSitsBetweenTheTopBarAndTheHelps) {
+// The lowest or highest pixel row of a widget as drawn.
+float Edge(const char* path, bool lowest) {
+    Engine::GameObject* object = Engine::World::Instance().Find(path);
+    const UI::RectTransform* rect = object ? object->GetComponent<UI::RectTransform>() : nullptr;
+    if (!rect) {
+        ADD_FAILURE() << "no widget at " << path;
+        return 0.0f;
+    }
+    float edge = lowest ? -1e9f : 1e9f;
+    for (const glm::vec2& corner : rect->ScreenQuad().corner) edge = lowest ? std::max(edge, corner.y) : std::min(edge, corner.y);
+    return edge;
+}
+
+TEST_F(FramingTest, EveryLayoutSitsBetweenTheCaptionAndTheHelpsOnPhoneAndTablet) {
     app::SceneHandles scene;
     Engine::World::Instance().LoadScene([&] { scene = app::BuildGameScene(); });
     ASSERT_NE(scene.gamePlay, nullptr);
-    for (int tubes : {2, 3, 5, 7, 10, 14}) {
-        SCOPED_TRACE(tubes);
-        ASSERT_TRUE(scene.gamePlay->SetLevelData(Tubes(tubes)));
-        Frames(2);
-        const glm::vec2 screen(1080.0f, 1920.0f);
-        const glm::mat4 vp = scene.camera->ViewProjection();
-        float top = screen.y, bottom = 0.0f, left = screen.x, right = 0.0f;
-        for (TubeSprite* tube : scene.board->ListTubeSprites()) {
-            if (!tube->gameObject()->ActiveInHierarchy()) continue;
-            const glm::vec3 p = tube->transform().Position();
-            for (float y : {Render::TubeShape::TOP, Render::TubeShape::BOTTOM})
-                for (float x : {-Render::TubeShape::RADIUS, Render::TubeShape::RADIUS}) {
-                    const glm::vec3 pixel = Render::WorldToPixel(vp, p + glm::vec3(x, y, 0.0f), screen);
-                    top = std::min(top, pixel.y);
-                    bottom = std::max(bottom, pixel.y);
-                    left = std::min(left, pixel.x);
-                    right = std::max(right, pixel.x);
-                }
+    for (const glm::vec2 screen : {glm::vec2(1080.0f, 1920.0f), glm::vec2(1536.0f, 2048.0f)}) {
+        Engine::Screen::Set(static_cast<int>(screen.x), static_cast<int>(screen.y), 420.0f);
+        scene.camera->aspect = screen.x / screen.y;  // what the window's renderer keeps current
+        for (int tubes : {2, 3, 5, 7, 10, 14}) {
+            SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << ", " << tubes << " tubes");
+            ASSERT_TRUE(scene.gamePlay->SetLevelData(Tubes(tubes)));
+            Frames(2);
+            const glm::mat4 vp = scene.camera->ViewProjection();
+            float top = screen.y, bottom = 0.0f, left = screen.x, right = 0.0f;
+            for (TubeSprite* tube : scene.board->ListTubeSprites()) {
+                if (!tube->gameObject()->ActiveInHierarchy()) continue;
+                const glm::vec3 p = tube->transform().Position();
+                for (float y : {Render::TubeShape::TOP, Render::TubeShape::BOTTOM})
+                    for (float x : {-Render::TubeShape::RADIUS, Render::TubeShape::RADIUS}) {
+                        const glm::vec3 pixel = Render::WorldToPixel(vp, p + glm::vec3(x, y, 0.0f), screen);
+                        top = std::min(top, pixel.y);
+                        bottom = std::max(bottom, pixel.y);
+                        left = std::min(left, pixel.x);
+                        right = std::max(right, pixel.x);
+                    }
+            }
+            const float caption = Edge("GamePlayUI/TopButtons/textLevel", true);
+            const float helps = Edge("GamePlayUI/BottomButtons", false);
+            EXPECT_GT(top, caption);
+            EXPECT_LT(bottom, helps);
+            EXPECT_GT(left, 0.0f);
+            EXPECT_LT(right, screen.x);
+            // Not lost in the band: its width or its height (with room for a lifted ball) fills much of it.
+            const float widthShare = (right - left) / screen.x;
+            const float heightShare = (bottom - top) / (helps - caption);
+            EXPECT_GT(std::max(widthShare, heightShare), 0.45f) << widthShare << " " << heightShare;
         }
-        // The caption and the top buttons end at about 13% of the height; the helps start at
-        // about 76% (their top edge is 490 units above the bottom of 1920).
-        EXPECT_GT(top, 0.13f * screen.y);
-        EXPECT_LT(bottom, 0.76f * screen.y);
-        EXPECT_GT(left, 0.0f);
-        EXPECT_LT(right, screen.x);
-        // As large as the band allows: the board's width or its height is what limits it.
-        const float widthShare = (right - left) / screen.x;
-        const float heightShare = (bottom - top) / ((0.76f - 0.13f) * screen.y);
-        EXPECT_GT(std::max(widthShare, heightShare), 0.7f) << widthShare << " " << heightShare;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TestSupport.h"
+
 namespace testsupport {
 
 struct DriverRun {
@@ -23,16 +25,14 @@ DriverRun RunDriver(const std::vector<std::string>& commands, const std::vector<
 DriverRun RunDriverThenKill(const std::vector<std::string>& commands, const std::vector<std::string>& options,
                             const std::string& dataDir);
 
-// A fresh, empty folder of its own, removed with everything in it at the end of the scope.
+// A fresh data folder for one run or a chain of runs, removed at the end of its scope.
 class ScratchFolder {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ScratchFolder() : m_Folder("huestack-e2e"), m_Path(m_Folder.Path().string()) {}
     const std::string& Path() const { return m_Path; }
 
 private:
+    TempFolder m_Folder;
     std::string m_Path;
 };
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/scene/Log.h"
@@ -23,6 +25,20 @@ protected:
     }
 
     std::shared_ptr<Engine::CaptureSink> m_Log;
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end
+// of its scope (its permissions put back first, for tests that make it read-only).
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix = "huestack-test");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_Path; }
+
+private:
+    std::filesystem::path m_Path;
 };
 
 }  // namespace testsupport

@@ -18,24 +18,10 @@
 
 namespace prefstest {
 
-class TempFolder {
+// A temporary folder of its own, removed at the end of the scope.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "huestack-prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_Path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::permissions(m_Path, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_Path; }
-
-private:
-    std::filesystem::path m_Path;
+    TempFolder() : testsupport::TempFolder("huestack-prefs") {}
 };
 
 // A second connection to the file, as another process would have.

@@ -10,25 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/TestSupport.h"
+
 namespace sdktest {
 
-class TempFolder {
+// A temporary folder of its own, removed at the end of the scope.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "huestack-sdk-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_Path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_Path; }
-
-private:
-    std::filesystem::path m_Path;
+    TempFolder() : testsupport::TempFolder("huestack-sdk") {}
 };
 
 // Every line of the file parsed as JSON (object order kept); throws on a line that is not JSON,

@@ -7,7 +7,7 @@
 #include "game/flow/GameController.h"
 #include "game/screens/WavesController.h"
 #include "game/config/GameConfig.h"
-#include "services/data/DataController.h"
+#include "game/data/DataController.h"
 #include "services/hub/ServicesController.h"
 #include "board/BoardPrefab.h"
 #include "framework/EventController.h"

@@ -18,7 +18,7 @@
 #include "platform/scene/Random.h"
 #include "platform/ui/RectTransform.h"
 #include "services/analytics/AnalyticParams.h"
-#include "services/data/DataController.h"
+#include "game/data/DataController.h"
 #include "services/hub/EventList.h"
 #include "services/hub/ServicesController.h"
 

@@ -8,7 +8,7 @@
 #include "board/BoardLimits.h"
 #include "board/generator/ListUtils.h"
 #include "board/generator/RandomUtils.h"
-#include "board_generator/GeneratorFixture.h"
+#include "board/generator/GeneratorFixture.h"
 
 namespace generatortest {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "board/generator/MathHelper.h"
-#include "board_generator/GeneratorFixture.h"
+#include "board/generator/GeneratorFixture.h"
 #include "platform/scene/Random.h"
 
 namespace generatortest {

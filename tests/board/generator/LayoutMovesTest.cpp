@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/generator/RandomUtils.h"
-#include "board_generator/GeneratorFixture.h"
+#include "board/generator/GeneratorFixture.h"
 
 namespace generatortest {
 namespace {

@@ -9,7 +9,7 @@
 #include "board/generator/MathHelper.h"
 #include "board/generator/RandomHelper.h"
 #include "board/generator/RandomUtils.h"
-#include "board_generator/GeneratorFixture.h"
+#include "board/generator/GeneratorFixture.h"
 #include "platform/scene/Random.h"
 
 namespace generatortest {

@@ -12,7 +12,7 @@
 #include "game/records/PlayerSecret.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "services/ads/ApplovinModule.h"
-#include "services_hub/HubFixture.h"
+#include "services/hub/HubFixture.h"
 
 namespace adstest {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "services/abtest/AnalyticABTestModule.h"
-#include "services_hub/HubFixture.h"
+#include "services/hub/HubFixture.h"
 
 namespace hubtest {
 namespace {

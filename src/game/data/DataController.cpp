@@ -1,4 +1,4 @@
-#include "services/data/DataController.h"
+#include "game/data/DataController.h"
 
 #include "framework/Controllers.h"
 #include "framework/Pool.h"

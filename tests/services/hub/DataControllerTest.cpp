@@ -9,7 +9,7 @@
 #include "HubFixture.h"
 #include "framework/Pool.h"
 #include "framework/storage/SecurityPlayerPrefs.h"
-#include "services/data/DataController.h"
+#include "game/data/DataController.h"
 
 namespace hubtest {
 namespace {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/generator/LevelsCommand.h"
-#include "board_generator/GeneratorFixture.h"
+#include "board/generator/GeneratorFixture.h"
 
 namespace generatortest {
 namespace {

@@ -37,7 +37,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "services/consent/UserLocationMock.h"
-#include "services/data/DataController.h"
+#include "game/data/DataController.h"
 #include "services/hub/ServiceFactory.h"
 #include "services/hub/ServicesController.h"
 #include "services/time/TimeServerMock.h"

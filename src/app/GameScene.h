@@ -46,6 +46,7 @@ struct SceneHandles {
 struct SceneConfig {
     std::shared_ptr<ZEQ::ServicesConfig> services;
     const GameConfig* game = nullptr;
+    bool ecpmWaterfall = false;  // the hub composes the eCPM waterfall in front of the mediation module
 };
 
 // A small level of three colours in five tubes, for screenshots and benchmarks of the board.

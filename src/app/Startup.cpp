@@ -95,7 +95,7 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     start.config = *config.config;
     auto& world = Engine::World::Instance();
     world.LoadScene([&] {
-        start.scene = BuildGameScene(*sceneValues.board, SceneConfig{services.config, &start.config});
+        start.scene = BuildGameScene(*sceneValues.board, SceneConfig{services.config, &start.config, options.ads == "waterfall"});
         Engine::GameObject* keysObject = world.CreateObject("DeveloperKeys");
         start.keys = keysObject->AddComponent<DeveloperKeys>();
         start.keys->gamePlay = start.scene.gamePlay;

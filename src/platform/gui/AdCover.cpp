@@ -69,11 +69,18 @@ AdCover::AdCover(const Fonts* fonts, AdMediationSdk* sdk) : m_Fonts(fonts), m_Sd
 
 AdMediationSdk& AdCover::Sdk() const { return m_Sdk ? *m_Sdk : AdMediationSdk::Instance(); }
 
+// The full-screen ad may come from any SDK of the process: the waterfall's units run their own.
+AdMediationSdk& AdCover::ScreenSdk() const {
+    if (m_Sdk) return *m_Sdk;
+    AdMediationSdk* onScreen = AdMediationSdk::WithAdOnScreen();
+    return onScreen ? *onScreen : AdMediationSdk::Instance();
+}
+
 AdCoverLayout AdCover::Arrange(const glm::vec2& framePixels) const {
     AdCoverLayout layout;
     const ScreenMetrics m = Metrics(framePixels);
     const AdMediationSdk& sdk = Sdk();
-    if (const auto shown = sdk.AdShown()) {
+    if (const auto shown = ScreenSdk().AdShown()) {
         layout.cover = shown->kind;
         layout.closeShown = shown->closeButtonShown;
         layout.closeRadius = CLOSE_RADIUS_DP * m.dp;
@@ -119,7 +126,7 @@ void AdCover::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsP
                      strip.size.y * 0.34f, UI::TextAlign::Center, ToColor(STRIP_TEXT));
     }
 
-    if (const auto shown = Sdk().AdShown()) {
+    if (const auto shown = ScreenSdk().AdShown()) {
         painter.FillRect(Box::Upright({0.0f, 0.0f}, framePixels), ToColor(COVER));
         const bool rewarded = shown->kind == ScreenAd::Rewarded;
         // The card: most of the width on a phone, no more than a phone's width on a tablet.
@@ -139,7 +146,7 @@ void AdCover::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsP
         painter.Text(row(0.53f, 0.08f), shown->ad.networkName, cardWidth * 0.05f, UI::TextAlign::Center,
                      ToColor(MUTED));
         if (rewarded) {
-            const double total = Sdk().Network().Settings().rewardWatchSeconds;
+            const double total = ScreenSdk().Network().Settings().rewardWatchSeconds;
             const int secondsLeft = static_cast<int>(std::ceil(shown->watchSecondsLeft));
             const glm::vec2 centre = cardMin + cardSize * glm::vec2(0.5f, 0.72f);
             const float radius = cardWidth * 0.085f, thickness = cardWidth * 0.018f;
@@ -165,7 +172,7 @@ void AdCover::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsP
             DrawCross(list, c, r * 0.38f, ToColor(WHITE), std::max(1.5f, r * 0.14f));
         } else {
             // An interstitial counts down to its close button in the button's place.
-            const double delay = Sdk().Network().Settings().interstitialCloseDelaySeconds;
+            const double delay = ScreenSdk().Network().Settings().interstitialCloseDelaySeconds;
             const double left = std::max(0.0, delay - shown->secondsOnScreen);
             list.AddCircle(ImVec2(c.x, c.y), r, ToColor(FAINT), 0, std::max(1.0f, r * 0.1f));
             painter.Ring(c, r, delay > 0.0 ? static_cast<float>(left / delay) : 0.0f, ToColor(MUTED),
@@ -183,7 +190,7 @@ bool AdCover::PressAt(const glm::vec2& pixel, const glm::vec2& framePixels) cons
     const AdCoverLayout layout = Arrange(framePixels);
     if (layout.cover != ScreenAd::None) {
         if (layout.closeShown && glm::length(pixel - layout.closeCenter) <= layout.closeRadius * CLOSE_HIT_SLOP)
-            Sdk().Close();
+            ScreenSdk().Close();
         return true;  // the ad covers the game: nothing under it takes the click
     }
     for (const AdCoverLayout::Strip& strip : layout.banners) {

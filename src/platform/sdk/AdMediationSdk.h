@@ -11,6 +11,12 @@
 //                                   since the last Update, once per frame however many callers
 //                                   ask (the consent gate needs the SDK before the hub is awake)
 //
+// More SDKs than the process-wide one may live at once (each eCPM waterfall unit runs a local
+// network of its own); they share one screen:
+//   All()                           every live SDK, the process-wide one first, then by creation
+//   UpdateAll()                     Update on each of them
+//   WithAdOnScreen()                the SDK whose full-screen ad is up, or null
+//
 // SDK
 //   SetSdkKey(key)                  must precede InitializeSdk
 //   InitializeSdk()                 OnSdkInitialized() fires at the next Tick, carrying the
@@ -33,7 +39,7 @@
 //                                   ignored while loading; answered loaded again when ready
 //   IsXReady(unit)
 //   ShowX(unit, placement)          a ready ad goes on screen: displayed and revenue paid follow.
-//                                   Not ready, or another ad on screen: display failed.
+//                                   Not ready, or another ad on screen (of any SDK): display failed.
 //
 // The ad on screen (the window draws it as a full-screen cover; the headless driver's
 // {"cmd":"ad","action":"watch|close|fail"} maps to Watch, Close and FailDisplay)
@@ -84,11 +90,15 @@ public:
     };
 
     static AdMediationSdk& Instance();
+    static std::vector<AdMediationSdk*> All();
+    static void UpdateAll();
+    static AdMediationSdk* WithAdOnScreen();
 
-    AdMediationSdk() = default;
+    AdMediationSdk();
     AdMediationSdk(const AdNetworkSettings& settings, std::uint32_t seed);
     AdMediationSdk(const AdMediationSdk&) = delete;
     AdMediationSdk& operator=(const AdMediationSdk&) = delete;
+    ~AdMediationSdk();
 
     // False, keeping the current network, for settings that break a rule (each logged).
     bool Configure(const AdNetworkSettings& settings, std::uint32_t seed);

@@ -11,17 +11,31 @@
 //   consentDialogState              0, 1 or 2: what the SDK says about consent where the player is
 //                                   (0 not known, 1 consent applies, 2 it does not apply)
 //   ecpm                            number, 0 or more: made-up revenue per thousand impressions (USD)
+//   units                           optional object, ad unit id to that unit's own settings:
+//                                   {"fillRate", "loadLatencySeconds"}, each optional with the rule
+//                                   above; a unit not listed, or a field left out, takes the
+//                                   network's value. The eCPM waterfall's units use it to behave
+//                                   as networks of their own.
 //
 // A file that breaks a rule is refused with one error per broken rule, each naming the file,
 // the field and the rule; an unknown field is an error too, so a misspelt name is not ignored.
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Platform::Sdk {
+
+// One ad unit's own fill rate and latency; an absent value is the network's.
+struct AdUnitSettings {
+    std::optional<double> fillRate;
+    std::optional<double> loadLatencySeconds;
+
+    bool operator==(const AdUnitSettings&) const = default;
+};
 
 struct AdNetworkSettings {
     static constexpr const char* ASSET_PATH = "sdk/ad_network.json";  // inside the assets folder
@@ -34,6 +48,10 @@ struct AdNetworkSettings {
     int bannerHeightTabletDp = 90;
     int consentDialogState = 2;
     double ecpm = 4.0;
+    std::map<std::string, AdUnitSettings> units;  // by ad unit id
+
+    double FillRateOf(const std::string& adUnitId) const;
+    double LoadLatencyOf(const std::string& adUnitId) const;
 
     bool operator==(const AdNetworkSettings&) const = default;
 };

@@ -3,7 +3,7 @@
 // source for the fill draws. It never touches Engine::Random, so asking for ads does not shift
 // the level deals; the same seed and the same requests give the same fills.
 //
-//   DrawFill()            one load's outcome: filled with the chance fillRate
+//   DrawFill(unit)        one load's outcome: filled with the unit's chance (FillRateOf)
 //   MakeAd(unit, format)  a made-up ad (network, creative, revenue) for a filled load
 
 #include <cstdint>
@@ -25,7 +25,8 @@ public:
     const AdNetworkSettings& Settings() const { return m_Settings; }
     std::uint32_t Seed() const { return m_Seed; }
 
-    bool DrawFill();
+    bool DrawFill(const std::string& adUnitId = "");
+    double LoadLatency(const std::string& adUnitId) const { return m_Settings.LoadLatencyOf(adUnitId); }
     std::uint64_t FillDraws() const { return m_FillDraws; }
     AdInfo MakeAd(const std::string& adUnitId, AdFormat format, const std::string& placement = "");
 

@@ -1,7 +1,9 @@
 #include "services/hub/ServicesConfigLoader.h"
 
 #include "platform/json/ConfigJson.h"
+#include "services/ads/EcpmAdsModule.h"
 
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -67,6 +69,14 @@ void ServicesConfigLoader::Check(const ServicesConfig& config, const std::string
                         (groups == 0 ? std::string(", which has none")
                                      : " (0 to " + std::to_string(groups - 1) + ")"));
     }
+    // The waterfall orders by eCPM and compares it with the default's 0: a negative promise of
+    // revenue is a typing error, and one that is not a number would never be ordered.
+    const std::pair<const char*, const std::vector<EcpmAdConfig>*> waterfalls[] = {
+        {"EcpmAds", &config.EcpmAds}, {"EcpmAdsWaterfall", &config.EcpmAdsWaterfall}};
+    for (const auto& [name, units] : waterfalls)
+        for (std::size_t i = 0; i < units->size(); ++i)
+            if (!((*units)[i].Ecpm >= 0.0) || !std::isfinite((*units)[i].Ecpm))
+                errors.Fail(Index(name, i) + ".Ecpm", "is " + EcpmText((*units)[i].Ecpm) + "; it must be a number of 0 or more");
     for (auto& e : errors.Take()) out.push_back(std::move(e));
 }
 

@@ -18,6 +18,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 #include "platform/sdk/AdMediationSdk.h"
+#include "services/ads/EcpmAdsModule.h"
 #include "services/analytics/KochavaAnalyticModule.h"
 #include "services/hub/ServerAddress.h"
 #include "services/time/TimeServerSettings.h"
@@ -151,11 +152,13 @@ void ServicesController::InitAdsAfterGDPR(bool /*isAcceptConsent*/) {
     }
     Engine::Ref<ServicesController> self(this);
     std::shared_ptr<IAdsService> module = factory.MakeMediationAdsService(settings);
-    std::weak_ptr<IAdsService> weakModule = module;
-    auto afterInitCallback = [self, weakModule](bool isInitialised) {
+    std::shared_ptr<IAdsService> bound = useEcpmWaterfall ? MakeEcpmWaterfall(module) : module;
+    // The first loads go to the bound service: with the waterfall, its walks.
+    std::weak_ptr<IAdsService> weakBound = bound;
+    auto afterInitCallback = [self, weakBound](bool isInitialised) {
         if (!isInitialised) return;
         auto* hub = self.Get();
-        auto ads = weakModule.lock();
+        auto ads = weakBound.lock();
         if (!hub || !ads) return;
         ads->Load(AdsEnum::BANNER_BOTTOM, {});
         ads->Load(AdsEnum::INTERSTITIAL, {});
@@ -163,12 +166,58 @@ void ServicesController::InitAdsAfterGDPR(bool /*isAcceptConsent*/) {
         hub->RaiseInitEvent(Service::INIT_AD_DONE);
     };
     // Consent is settled by the gate before the services start, so the module gets it as given.
-    factory.InitMediationAds(*module, settings.ApplovinConfig, true, true, std::move(afterInitCallback));
-    m_Ads = module;
+    const bool isAcceptConsent = true;
+    factory.InitMediationAds(*module, settings.ApplovinConfig, isAcceptConsent, true, std::move(afterInitCallback));
+    if (useEcpmWaterfall) StartEcpmUnits(bound, isAcceptConsent);
+    m_Ads = bound;
     Engine::Log::Message("Ads:" + TypeNameOf(*m_Ads));
     m_Ads->SetOnClick(AdsEnum::BANNER_BOTTOM, [self] {
         if (auto* hub = self.Get()) hub->PushEvent("click_banner_ads", 1.0f);
     });
+}
+
+std::shared_ptr<IAdsService> ServicesController::MakeEcpmWaterfall(std::shared_ptr<IAdsService> defaultAds) {
+    const std::vector<EcpmAdConfig>& units = Config().GetEcpmAdsWaterfall();
+    std::vector<std::shared_ptr<IAdsService>> list;
+    for (std::size_t i = 0; i < units.size(); ++i) list.push_back(m_Factory->MakeEcpmUnitAdsService(units[i], i));
+    auto waterfall = std::make_shared<EcpmAdsModule>(*this, std::move(defaultAds), std::move(list));
+    waterfall->SetUseEcpm(AdsEnum::INTERSTITIAL, true);
+    waterfall->SetUseEcpm(AdsEnum::REWARD, true);
+    return waterfall;
+}
+
+void ServicesController::StartEcpmUnits(const std::shared_ptr<IAdsService>& bound, bool isAcceptConsent) {
+    auto waterfall = std::dynamic_pointer_cast<EcpmAdsModule>(bound);
+    if (!waterfall) return;
+    std::vector<EcpmAdConfig>& units = Config().EcpmAdsWaterfall;  // ordered by MakeEcpmWaterfall
+    const std::vector<std::shared_ptr<IAdsService>>& list = waterfall->ListEcpmAds();
+    // A walk started before every unit is up would get failures that are never retried, so the
+    // walks wait for the last unit; one that can never start (no key) is not waited for.
+    waterfall->SetListReady(false);
+    std::vector<std::size_t> startable;
+    for (std::size_t i = 0; i < units.size() && i < list.size(); ++i) {
+        const std::string& key = units[i].Config.ForPlatform(Engine::Application::Platform()).appID;
+        if (key.find_first_not_of(" \t\r\n\f\v") != std::string::npos) {
+            startable.push_back(i);
+            continue;
+        }
+        Engine::Log::Warning("ServicesController: waterfall unit " + std::to_string(i) + " (eCPM " +
+                             EcpmText(units[i].Ecpm) + ") has no application key for this platform; it never loads");
+    }
+    // Counted before any start: a unit may report itself up inside its start.
+    auto starting = std::make_shared<std::size_t>(startable.size());
+    std::weak_ptr<EcpmAdsModule> weak = waterfall;
+    for (std::size_t i : startable) {
+        auto once = std::make_shared<bool>(false);
+        m_Factory->InitEcpmUnitAds(*list[i], units[i].Config, isAcceptConsent, true,
+                                   [weak, starting, once](bool isInitialised) {
+                                       if (!isInitialised || *once) return;
+                                       *once = true;
+                                       if (--*starting > 0) return;
+                                       if (auto module = weak.lock()) module->SetListReady(true);
+                                   });
+    }
+    if (startable.empty()) waterfall->SetListReady(true);
 }
 
 void ServicesController::BehaviourAwake() {
@@ -225,7 +274,7 @@ void ServicesController::BehaviourStart() {
 
 void ServicesController::BehaviourUpdate(float /*deltaTime*/) {
     // The SDK's step first: the answers it hands the dispatcher then go out in this same frame.
-    Platform::Sdk::AdMediationSdk::Instance().Update();
+    Platform::Sdk::AdMediationSdk::UpdateAll();
     Platform::MainThreadDispatcher::Instance().Drain();
     // Moves the HTTP requests on; the routines waiting for them see the answers this frame.
     Platform::Http::Client::Instance().Poll();

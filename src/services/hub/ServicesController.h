@@ -81,6 +81,10 @@ public:
 
     // Scene value: the services configuration asset.
     std::shared_ptr<ServicesConfig> config;
+    // Scene value: outside the editor, interstitial and rewarded ads come from the eCPM waterfall
+    // of config.GetEcpmAdsWaterfall() (one unit service each, with its own ad network) in front
+    // of the mediation module, which stays the default and serves the banner.
+    bool useEcpmWaterfall = false;
 
     ServicesController();
 
@@ -178,6 +182,10 @@ private:
     void OnTimeServerResult(bool isSuccess);
     std::function<void(bool)> TimeServerCallback();
     Engine::Routine CountOneSecond();
+    // The waterfall in front of the default service; its units are made here and started by
+    // StartEcpmUnits.
+    std::shared_ptr<IAdsService> MakeEcpmWaterfall(std::shared_ptr<IAdsService> defaultAds);
+    void StartEcpmUnits(const std::shared_ptr<IAdsService>& waterfall, bool isAcceptConsent);
 
     std::shared_ptr<ServiceFactory> m_Factory;
 

@@ -320,7 +320,8 @@ TEST(GameFlow, UndoWithNoneLeftRefillsThroughARewardedAdWithoutUndoing) {
     s.Wait(AD_WARM_UP_SECONDS);
     // Level 2 has room for a free move; one undo left.
     s.Set("PlayerSecret", {{"level", 1}, {"undoCount", 1}});
-    s.Key("N");
+    s.Tap(REPLAY);  // starts the level index set
+    s.DismissInterstitial();
     const auto config = s.Record("BaseGameConfig");
     const auto dealt = s.Board();
     s.Play({{0, 2}});
@@ -453,7 +454,8 @@ TEST(GameFlow, WithoutBoosterSwitchesTheSkipLoadsTheNextLevelBeforeItsRewardEven
     s.Wait(AD_WARM_UP_SECONDS);
     const auto skipWithBooster = s.Tree(SKIP);
     s.Set("Game", {{"isHaveRewardAdPlusOneTube", false}, {"isHaveRewardAdRemoveOneTypeBall", false}});
-    s.Key("N");
+    s.Tap(REPLAY);  // the level starts again with the buttons the switches give
+    s.DismissInterstitial();
     const auto skip = s.Tree(SKIP);
     const auto addTube = s.Tree(ADD_TUBE);
     const auto before = s.Record("PlayerSecret");

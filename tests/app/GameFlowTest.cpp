@@ -494,6 +494,55 @@ TEST(GameFlow, WithoutBoosterSwitchesTheSkipLoadsTheNextLevelBeforeItsRewardEven
     EXPECT_LT(played, rewarded);
 }
 
+TEST(GameFlow, ADoubleTapOnSkipKeepsTheRewardedAdItOpened) {
+    Script s;
+    s.Wait(AD_WARM_UP_SECONDS);
+    s.Set("Game", {{"isHaveRewardAdPlusOneTube", false}, {"isHaveRewardAdRemoveOneTypeBall", false}});
+    s.Tap(REPLAY);  // the level starts again with the skip button
+    s.DismissInterstitial();
+    s.Wait(AD_WARM_UP_SECONDS);
+    const auto before = s.Record("PlayerSecret");
+    const auto firstTap = s.Tap(SKIP);
+    s.Frames(6);  // a tenth of a second later, the second tap lands where the skip button was
+    const auto secondTap = s.Tap(SKIP);
+    const auto closeAtOnce = s.Ad("close");
+    s.Wait(0.25);
+    const auto closeSoon = s.Ad("close");
+    const auto watched = s.Ad("watch");
+    s.Frames(1);
+    const auto skipped = s.Record("PlayerSecret");
+
+    // Half a second on, the ad can be left (and then grants nothing).
+    s.Wait(AD_WARM_UP_SECONDS);
+    const auto again = s.Tap(SKIP);
+    s.Wait(0.5);
+    const auto closeLater = s.Ad("close");
+    s.Frames(1);
+    const auto leftEarly = s.Record("PlayerSecret");
+    const auto events = s.Events();
+
+    const auto run = RunDriver(s.Lines(), SEED);
+    ASSERT_TRUE(AllAnswered(run, s));
+    const auto& a = run.answers;
+    const int level = a[before]["record"]["level"];
+
+    EXPECT_TRUE(a[firstTap]["taken"].get<bool>());
+    EXPECT_FALSE(a[secondTap]["taken"].get<bool>());
+    EXPECT_EQ(a[secondTap]["hit"], "ad");
+    for (const auto close : {closeAtOnce, closeSoon}) {
+        EXPECT_FALSE(a[close]["taken"].get<bool>()) << "a fresh ad takes no press";
+        EXPECT_EQ(OnScreen(a[close]), "rewarded");
+    }
+    EXPECT_TRUE(a[watched]["taken"].get<bool>());
+    EXPECT_EQ(a[skipped]["record"]["level"], level + 1) << "the ad watched to its end skips the level";
+
+    EXPECT_TRUE(a[again]["taken"].get<bool>());
+    EXPECT_TRUE(a[closeLater]["taken"].get<bool>());
+    EXPECT_EQ(OnScreen(a[closeLater]), "none");
+    EXPECT_EQ(a[leftEarly]["record"]["level"], level + 1) << "an ad left early grants nothing";
+    EXPECT_EQ(CountOf(Names(a[events]), "show_reward_ad_replay_level"), 1);
+}
+
 TEST(GameFlow, AStoredAbGroupIsKeptByTheNextRun) {
     const std::string key = "AB_20200220";
     const json services = ReadAsset("config/services_config.json");

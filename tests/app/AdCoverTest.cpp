@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameScene.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/World.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/DevicePreset.h"
 #include "support/TestSupport.h"
@@ -44,23 +46,19 @@ protected:
         ASSERT_TRUE(sdk.CloseButtonShown());
     }
 
-    struct ButtonArea {
-        std::string name;
-        glm::vec2 min, max;  // screen pixels, origin top-left
-    };
-    static std::vector<ButtonArea> ShownButtons() {
-        std::vector<ButtonArea> out;
-        for (UI::Button* button : Engine::FindObjectsOfType<UI::Button>()) {
-            const auto* rect = button->GetComponent<UI::RectTransform>();
-            if (!rect) continue;
-            const UI::RectTransform::Quad quad = rect->ScreenQuad();
-            ButtonArea area{button->gameObject()->Name(), quad.corner[0], quad.corner[0]};
-            for (const glm::vec2& corner : quad.corner) {
-                area.min = glm::min(area.min, corner);
-                area.max = glm::max(area.max, corner);
+    // Points on a grid over the screen where a press would reach a button of the play screen,
+    // with the name of that button.
+    static std::vector<std::pair<glm::vec2, std::string>> ButtonPoints(const glm::ivec2& frame) {
+        std::vector<std::pair<glm::vec2, std::string>> out;
+        const UI::EventSystem* events = UI::EventSystem::Current();
+        if (!events) return out;
+        // About 60 points across: finer than the smallest part of a button on every frame.
+        const float step = static_cast<float>(frame.x) / 60.0f;
+        for (float y = 0.0f; y < static_cast<float>(frame.y); y += step)
+            for (float x = 0.0f; x < static_cast<float>(frame.x); x += step) {
+                const UI::EventSystem::Hit hit = events->Pick({x, y});
+                if (hit.button) out.push_back({{x, y}, hit.button->gameObject()->Name()});
             }
-            out.push_back(area);
-        }
         return out;
     }
 };
@@ -76,29 +74,23 @@ TEST_F(AdCoverTest, TheCloseCrossIsClearOfEveryButtonOfThePlayScreenOnPhoneAndTa
             SCOPED_TRACE(testing::Message() << device.name << " " << frame.x << "x" << frame.y);
             Desktop::ApplyScreen(device, frame.x, frame.y);
             Frames(2);
-            const std::vector<ButtonArea> buttons = ShownButtons();
-            ASSERT_TRUE(std::any_of(buttons.begin(), buttons.end(),
-                                    [](const ButtonArea& b) { return b.name == "buttonShowAdSkipLevel"; }))
+            const auto points = ButtonPoints(frame);
+            ASSERT_TRUE(std::any_of(points.begin(), points.end(),
+                                    [](const auto& p) { return p.second == "buttonShowAdSkipLevel"; }))
                 << "the skip button shows under the ad";
 
-            for (const ButtonArea& button : buttons) {
-                // Presses over the whole button, its edges included.
-                for (int i = 0; i <= 4; ++i)
-                    for (int j = 0; j <= 4; ++j) {
-                        AdMediationSdk sdk;
-                        ASSERT_NO_FATAL_FAILURE(ShowRewarded(sdk));
-                        const Gui::AdCover cover(nullptr, &sdk);
-                        const glm::vec2 at = button.min + (button.max - button.min) * glm::vec2(i, j) / 4.0f;
-                        EXPECT_TRUE(cover.PressAt(at, glm::vec2(frame))) << "the cover takes every press";
-                        EXPECT_EQ(sdk.AdOnScreen(), ScreenAd::Rewarded)
-                            << "a press on " << button.name << " at " << at.x << "," << at.y << " closed the ad";
-                    }
-            }
-
-            // The cross itself closes it, and it lies on the screen inside the safe area.
             AdMediationSdk sdk;
             ASSERT_NO_FATAL_FAILURE(ShowRewarded(sdk));
             const Gui::AdCover cover(nullptr, &sdk);
+            for (const auto& [at, name] : points) {
+                EXPECT_TRUE(cover.PressAt(at, glm::vec2(frame))) << "the cover takes every press";
+                if (sdk.AdOnScreen() != ScreenAd::Rewarded) {
+                    ADD_FAILURE() << "a press on " << name << " at " << at.x << "," << at.y << " closed the ad";
+                    ASSERT_NO_FATAL_FAILURE(ShowRewarded(sdk));
+                }
+            }
+
+            // The cross itself closes it, and it lies on the screen inside the safe area.
             const Gui::AdCoverLayout layout = cover.Arrange(glm::vec2(frame));
             const Engine::Rect safe = Engine::Screen::SafeArea();
             EXPECT_GT(layout.closeCenter.y - layout.closeRadius, static_cast<float>(frame.y) - (safe.y + safe.height));

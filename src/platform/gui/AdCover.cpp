@@ -12,6 +12,8 @@
 #include "platform/scene/World.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Gui {
@@ -67,11 +69,22 @@ struct Box2 {
     glm::vec2 max{0.0f};
 };
 
-// The buttons showing on the screen under the cover, in frame pixels.
+bool PartOfAButton(const Engine::GameObject* object) {
+    for (const Engine::GameObject* o = object; o; o = o->Parent()) {
+        for (const UI::Button* button : o->GetComponents<UI::Button>())
+            if (button->Enabled()) return true;
+        if (o->GetComponent<UI::Canvas>()) break;
+    }
+    return false;
+}
+
+// Where a press on the screen under the cover would reach a button (the button's own graphic
+// and those of its parts, such as a badge on its corner), in frame pixels.
 std::vector<Box2> ButtonBoxes(const glm::vec2& frameScale) {
     std::vector<Box2> boxes;
-    for (const UI::Button* button : Engine::FindObjectsOfType<UI::Button>()) {
-        const auto* rect = button->GetComponent<UI::RectTransform>();
+    for (const UI::Graphic* graphic : Engine::FindObjectsOfType<UI::Graphic>()) {
+        if (!graphic->raycastTarget || !PartOfAButton(graphic->gameObject())) continue;
+        const auto* rect = graphic->GetComponent<UI::RectTransform>();
         if (!rect) continue;
         const UI::RectTransform::Quad quad = rect->ScreenQuad();
         Box2 box{quad.corner[0], quad.corner[0]};

@@ -543,6 +543,53 @@ TEST(GameFlow, ADoubleTapOnSkipKeepsTheRewardedAdItOpened) {
     EXPECT_EQ(CountOf(Names(a[events]), "show_reward_ad_replay_level"), 1);
 }
 
+class TubeBurstOnDevice : public testing::TestWithParam<const char*> {};
+
+TEST_P(TubeBurstOnDevice, PlaysAtTheMouthOfTheCompletedTubeInEveryRow) {
+    // The mouth of a tube, above its origin (the glass's top, rim included).
+    constexpr double MOUTH = 2.3;
+    // Fourteen tubes in three rows (0-4, 5-9, 10-13); in each row one tube is a move from complete,
+    // and colour 4 is split so that no move wins the level.
+    json tubes = json::array();
+    for (int i = 0; i < 12; ++i) tubes.push_back({{"balls", json::array()}});
+    const std::vector<std::tuple<int, int, int>> moves = {{0, 1, 0}, {5, 6, 1}, {10, 11, 2}};
+    for (auto [from, to, colour] : moves) {
+        tubes[from]["balls"] = {colour};
+        tubes[to]["balls"] = {colour, colour, colour};
+    }
+    tubes[3]["balls"] = {4, 4};
+    tubes[4]["balls"] = {4, 4};
+    Script s;
+    s.Set("Game", {{"isHaveTubeCompleteConfetti", true}});
+    s.Add({{"cmd", "load_level"}, {"level", {{"numberTube", 14}, {"ballToRemove", 4}, {"tubeData", tubes}}}});
+    const auto board = s.Board();
+    std::vector<std::size_t> bursts;
+    for (auto [from, to, colour] : moves) {
+        s.Play({{from, to}});
+        bursts.push_back(s.Tree("ConfettiDirection"));
+    }
+    const auto run = RunDriver(s.Lines(), {"--device", GetParam()});
+    ASSERT_TRUE(AllAnswered(run, s));
+    const auto& a = run.answers;
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        const int tube = std::get<1>(moves[k]);
+        SCOPED_TRACE(testing::Message() << "tube " << tube);
+        const json& direction = Node(a[bursts[k]]);
+        const json* shown = nullptr;
+        for (const auto& burst : direction.at("children"))
+            if (Shows(burst)) shown = &burst;
+        ASSERT_NE(shown, nullptr) << "a burst plays";
+        const json& at = a[board]["positions"][tube];
+        for (int axis = 0; axis < 3; ++axis) {
+            const double expected = at[axis].get<double>() + (axis == 1 ? MOUTH : 0.0);
+            const double seen = direction["position"][axis].get<double>() + (*shown)["position"][axis].get<double>();
+            EXPECT_NEAR(seen, expected, 1e-4) << "axis " << axis;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TubeBurstOnDevice, testing::Values("phone", "tablet"));
+
 TEST(GameFlow, AStoredAbGroupIsKeptByTheNextRun) {
     const std::string key = "AB_20200220";
     const json services = ReadAsset("config/services_config.json");

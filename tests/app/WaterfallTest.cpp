@@ -97,14 +97,15 @@ TEST(Waterfall, TheWalksFallThroughToTheUnitThatFillsAndItsAdsAreShown) {
         Cmd("log"),
         Cmd("time_scale", {{"scale", 1}}),
         Cmd("ad"),
+        // The skip button shows when no booster switch is on, from the level's next start.
+        Cmd("set", {{"type", "Game"},
+                    {"fields", {{"isHaveRewardAdPlusOneTube", false}, {"isHaveRewardAdRemoveOneTypeBall", false}}}}),
         Cmd("tap", {{"path", REPLAY}}),
         Cmd("ad"),
         Cmd("log"),
+        Cmd("wait", {{"seconds", 0.6}}),
         Cmd("ad", {{"action", "watch"}}),
-        // The skip button shows when no booster switch is on; a new deal puts it up.
-        Cmd("set", {{"type", "Game"},
-                    {"fields", {{"isHaveRewardAdPlusOneTube", false}, {"isHaveRewardAdRemoveOneTypeBall", false}}}}),
-        Cmd("key", {{"key", "N"}}),
+        Cmd("wait", {{"seconds", 0.5}}),
         Cmd("tap", {{"path", SKIP}}),
         Cmd("ad"),
         Cmd("log"),
@@ -123,16 +124,16 @@ TEST(Waterfall, TheWalksFallThroughToTheUnitThatFillsAndItsAdsAreShown) {
     }
     EXPECT_EQ(a[4]["onScreen"], "none");
 
-    EXPECT_TRUE(a[5]["taken"].get<bool>());
-    EXPECT_EQ(a[6]["onScreen"], "interstitial");
-    EXPECT_EQ(a[6]["adUnitId"], "huestack-android-interstitial-ecpm7");
-    EXPECT_EQ(Texts(a[7], "Show Best Ecpm"), (std::vector<std::string>{"INTERSTITIAL Show Best Ecpm: 7"}));
+    EXPECT_TRUE(a[6]["taken"].get<bool>());
+    EXPECT_EQ(a[7]["onScreen"], "interstitial");
+    EXPECT_EQ(a[7]["adUnitId"], "huestack-android-interstitial-ecpm7");
+    EXPECT_EQ(Texts(a[8], "Show Best Ecpm"), (std::vector<std::string>{"INTERSTITIAL Show Best Ecpm: 7"}));
 
-    EXPECT_TRUE(a[8]["taken"].get<bool>());
-    EXPECT_TRUE(a[11]["taken"].get<bool>());
-    EXPECT_EQ(a[12]["onScreen"], "rewarded");
-    EXPECT_EQ(a[12]["adUnitId"], "huestack-android-reward-ecpm7");
-    const auto shown = Texts(a[13], "Show Best Ecpm");
+    EXPECT_TRUE(a[10]["taken"].get<bool>());
+    EXPECT_TRUE(a[12]["taken"].get<bool>());
+    EXPECT_EQ(a[13]["onScreen"], "rewarded");
+    EXPECT_EQ(a[13]["adUnitId"], "huestack-android-reward-ecpm7");
+    const auto shown = Texts(a[14], "Show Best Ecpm");
     EXPECT_NE(std::find(shown.begin(), shown.end(), "REWARD Show Best Ecpm: 7"), shown.end());
 }
 

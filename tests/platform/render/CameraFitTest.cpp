@@ -1,40 +1,20 @@
-// Fitting the camera: a box in view, as large as the margin allows and centred; and the game's
-// camera keeping every board layout, up to fifteen tubes in three rows, on a portrait screen.
+// Fitting the camera: a box in view, as large as the margin allows and centred.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
 
-#include "app/BoardCamera.h"
-#include "app/GameScene.h"
-#include "board/LevelSprite.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraFit.h"
 #include "platform/scene/World.h"
+#include "support/Projection.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct Extent {
-    glm::vec2 low{std::numeric_limits<float>::infinity()};
-    glm::vec2 high{-std::numeric_limits<float>::infinity()};
-    float nearest = std::numeric_limits<float>::infinity();  // smallest clip w
-};
-
-// Where the corners of a box land in normalised device coordinates.
-Extent Project(const glm::mat4& viewProjection, const Render::Bounds& box) {
-    Extent e;
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 c{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y, (i & 4) ? box.max.z : box.min.z};
-        const glm::vec4 clip = viewProjection * glm::vec4(c, 1.0f);
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        e.low = glm::min(e.low, ndc);
-        e.high = glm::max(e.high, ndc);
-        e.nearest = std::min(e.nearest, clip.w);
-    }
-    return e;
-}
+using testsupport::Extent;
+using testsupport::Project;
 
 class CameraFitTest : public testsupport::EngineTest {
 protected:
@@ -83,50 +63,6 @@ TEST_F(CameraFitTest, TheBoxFillsTheViewUpToTheMarginAndIsCentred) {
         EXPECT_NEAR(e.low.x + e.high.x, 0.0f, 2e-3f) << "centred across";
         EXPECT_NEAR(e.low.y + e.high.y, 0.0f, 2e-3f) << "centred up and down";
         Engine::Destroy(camera->gameObject());
-    }
-}
-
-TEST_F(CameraFitTest, EveryBoardLayoutFitsThePortraitScreen) {
-    app::SceneHandles scene;
-    Engine::World::Instance().LoadScene([&] { scene = app::BuildGameScene(); });
-    ASSERT_NE(scene.camera, nullptr);
-    ASSERT_NE(scene.board, nullptr);
-    scene.camera->aspect = 540.0f / 960.0f;
-    auto* fit = scene.camera->GetComponent<Render::FitCamera>();
-    ASSERT_NE(fit, nullptr);
-
-    for (int regular = 1; regular <= 14; ++regular) {
-        for (int bonus : {0, 1}) {
-            scene.board->SetupNumberTube(regular, bonus);
-            Frames(1);  // the camera refits as the frame runs
-            const auto box = app::BoardViewBounds(*scene.board);
-            ASSERT_TRUE(box.has_value());
-            const glm::mat4 vp = scene.camera->ViewProjection();
-            const Extent e = Project(vp, *box);
-            const std::string where = std::to_string(regular) + "+" + std::to_string(bonus) + " tubes";
-            EXPECT_GE(e.low.x, -1.0f) << where;
-            EXPECT_LE(e.high.x, 1.0f) << where;
-            EXPECT_GE(e.low.y, -1.0f) << where;
-            EXPECT_LE(e.high.y, 1.0f) << where;
-            EXPECT_GT(e.high.x - e.low.x, 0.5f) << where << ": the board uses the screen";
-
-            // Rows: a farther tube (larger z) shows higher; along a row larger x is further right.
-            std::vector<TubeSprite*> shown;
-            for (TubeSprite* t : scene.board->ListTubeSprites())
-                if (t->gameObject()->ActiveInHierarchy()) shown.push_back(t);
-            const glm::vec2 size{540.0f, 960.0f};
-            for (TubeSprite* a : shown)
-                for (TubeSprite* b : shown) {
-                    const glm::vec3 pa = a->transform().Position(), pb = b->transform().Position();
-                    const glm::vec3 sa = Render::WorldToPixel(vp, pa, size), sb = Render::WorldToPixel(vp, pb, size);
-                    if (pa.z > pb.z + 1.0f) {
-                        EXPECT_LT(sa.y, sb.y) << where;
-                    }
-                    if (std::abs(pa.z - pb.z) < 1e-3f && pa.x > pb.x + 0.1f) {
-                        EXPECT_GT(sa.x, sb.x) << where;
-                    }
-                }
-        }
     }
 }
 

@@ -28,7 +28,7 @@ public:
     // Where the top ball rests: slot (ball count - 1), clamped to the slots.
     glm::vec3 TopBallPosition() const;
     glm::vec3 SlotPosition(int slot) const;  // world position, clamped to the slots
-    glm::vec3 LiftPosition() const;          // where a lifted ball hovers (topPosition; the tube's own without)
+    glm::vec3 LiftPosition() const;          // where a lifted ball hovers (topPosition, else the tube)
 
     bool CheckAllTubeSameColor() const;  // every ball of one colour id (true when empty)
 
@@ -42,7 +42,8 @@ public:
     // A touch on the tube's tap target, through the same path as a real touch.
     bool Touch();  // false when the tap target is off or missing
 
-    void OnCloned(const Engine::CloneMap& map) override;  // the copy points at its own slots, holds no ball, has no route
+    // The copy points at its own slots, holds no ball and has no route.
+    void OnCloned(const Engine::CloneMap& map) override;
 
 protected:
     void Awake() override;

@@ -31,5 +31,5 @@ public:
     static const T& Sample(const std::vector<T>&&, RandomGenerator&) = delete;
 
     static RandomGenerator& SeedRandom();    // the sampling generator
-    static void SetSeed(std::uint64_t seed);  // replaces SeedRandom() as a seeded shuffle would, without shuffling
+    static void SetSeed(std::uint64_t seed);  // replaces SeedRandom() as a seeded shuffle would
 };

@@ -94,8 +94,8 @@ public:
     void SetHasUserConsent(bool hasConsent);
     bool HasUserConsent() const { return m_HasUserConsent; }
     bool IsUserConsentSet() const { return m_UserConsentSet; }  // SetHasUserConsent was called
-    bool IsTablet() const;                                        // the screen's shorter side is 600 dp or more
-    void ShowMediationDebugger();                                 // nothing to show locally: logged and counted
+    bool IsTablet() const;                                        // the shorter side is 600 dp or more
+    void ShowMediationDebugger();                                 // nothing to show: logged, counted
     int MediationDebuggerRequests() const { return m_DebuggerRequests; }
 
     // ---- banners (one per ad unit) -------------------------------------------------------------

@@ -73,9 +73,10 @@ public:
     void Start();
     bool IsStarted() const { return m_Started; }
 
-    void SendEvent(AttributionEventType type, const AppEventParameters& parameters = {});  // refused before Start
-    void SendEvent(int typeCode, const AppEventParameters& parameters = {});               // refused before Start
-    const std::vector<AttributionEventRecord>& SentEvents() const { return m_Sent; }       // this run, in order
+    // One standard event; refused before Start.
+    void SendEvent(AttributionEventType type, const AppEventParameters& parameters = {});
+    void SendEvent(int typeCode, const AppEventParameters& parameters = {});
+    const std::vector<AttributionEventRecord>& SentEvents() const { return m_Sent; }  // this run, in order
 
     // The name of a standard type code, or empty for a code the stand-in does not name.
     static std::string TypeName(int typeCode);

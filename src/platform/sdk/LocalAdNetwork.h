@@ -22,7 +22,7 @@ public:
     const AdNetworkSettings& Settings() const { return m_Settings; }
     std::uint32_t Seed() const { return m_Seed; }
 
-    bool DrawFill();                                          // one load's outcome: filled with the chance fillRate
+    bool DrawFill();                                          // a load's outcome: filled with chance fillRate
     std::uint64_t FillDraws() const { return m_FillDraws; }  // draws made so far
     // A made-up ad (network, creative, revenue) for a filled load.
     AdInfo MakeAd(const std::string& adUnitId, AdFormat format, const std::string& placement = "");

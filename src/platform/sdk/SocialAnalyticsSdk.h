@@ -83,7 +83,7 @@ public:
     // Logs one app event; before start-up it is refused with an error.
     void LogAppEvent(std::string_view name, std::optional<float> valueToSum = std::nullopt,
                      const AppEventParameters& parameters = {});
-    const std::vector<AppEventRecord>& LoggedEvents() const { return m_Logged; }  // this run, in order (main thread)
+    const std::vector<AppEventRecord>& LoggedEvents() const { return m_Logged; }  // this run, in order
 
     void Reset();  // back to a fresh SDK; test-only, through ResetProcessState
 

@@ -33,8 +33,10 @@ public:
     static constexpr const char* CONFIG_FOLDER = "config";
     static constexpr const char* FILE_NAME = "services_config.json";
 
+    // <assets>/config/services_config.json, and the load of that file.
     static std::filesystem::path FilePath(const std::filesystem::path& assetsFolder);
     static ServicesConfigLoad Load(const std::filesystem::path& assetsFolder);
+    // Reads, checks the shape, then Check; a missing or unreadable file is an error naming it.
     static ServicesConfigLoad LoadFile(const std::filesystem::path& file);
     // The rules beyond the file's shape; one error per broken rule.
     static void Check(const ServicesConfig& config, const std::string& file, std::vector<ServicesConfigError>& errors);

@@ -91,11 +91,11 @@ public:
     // Once: records the main thread, Init, InitServices, hands the server-time service its
     // address and check type, starts its 60-second requests and the one-second tick (real time).
     void BehaviourAwake() override;
-    void BehaviourStart() override;                // raises the queued start-up events in order; later ones go at once
-    void BehaviourUpdate(float deltaTime) override;  // steps the mediation SDK, drains the dispatcher, polls HTTP
+    void BehaviourStart() override;  // raises the queued start-up events in order; later ones go at once
+    void BehaviourUpdate(float deltaTime) override;  // steps the ad SDK, drains the dispatcher, polls HTTP
     void BehaviourPauseApp(bool isPaused) override;  // pause (true) saves; resume does nothing
-    void BehaviourQuitApp() override;              // saves
-    void SaveData();                               // writes "ServiceData", flushes the plain then the secure store
+    void BehaviourQuitApp() override;                // saves
+    void SaveData();  // writes "ServiceData", then flushes the plain and the secure store
     void RaiseInitEvent(const std::string& name);  // queued until BehaviourStart, raised at once after
     // FACEBOOK_LOADED sends the held analytics events; FIREBASE_LOADED does too, then loads the
     // remote store and raises REMOTE_CONFIG_LOADED when it answers.
@@ -181,7 +181,8 @@ public:
     // test's key with "version" = group, and set as the "AB_Version" user property. Refused
     // (logged) before InitServices.
     void SetUpAbTest(const ABTestConfig& abTest, int versionCode);
-    void RequestTimeServer();  // asks the server time now; success updates retention and raises UPDATE_TIME_SERVER
+    // Asks the server time now; success updates retention and raises UPDATE_TIME_SERVER.
+    void RequestTimeServer();
 
 private:
     static std::deque<PushedEvent>& PushedEventList();

@@ -115,7 +115,7 @@ public:
     std::shared_ptr<IJsonService> Json();
     std::shared_ptr<ITimeService> Time();
     std::shared_ptr<ITimeServer> TimeServer();
-    std::shared_ptr<IAdsService> Ads();  // the placeholder until the ad binding, then the bound module
+    std::shared_ptr<IAdsService> Ads();  // the module the ad binding chose
     std::shared_ptr<ILeaderBoardService> LeaderBoard();
     std::shared_ptr<IScoreService> Score();
     std::shared_ptr<IUserLocation> Location();
@@ -142,8 +142,8 @@ public:
     // their "inter_50"/"reward_15" milestones, and the attribution module's ad events. With
     // IsNoAds or in the editor nothing is shown and the close callback runs at once.
 
-    // The safe area's bottom plus the banner's height over the canvas scale (a scale that is not
-    // positive is logged and taken as 1).
+    // The safe area's bottom inset plus the banner's height over the canvas scale (a scale that
+    // is not positive is logged and taken as 1).
     float GetBannerHeight(const Engine::Transform& canvasScaler);
     bool IsCanShowFullAds();  // an interstitial is loaded
     // Shows an interstitial. Shown: the events, then canShow, then close. Not shown (or no ad

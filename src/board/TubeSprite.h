@@ -29,6 +29,7 @@ public:
     glm::vec3 TopBallPosition() const;
     glm::vec3 SlotPosition(int slot) const;  // world position, clamped to the slots
     glm::vec3 LiftPosition() const;          // where a lifted ball hovers (topPosition, else the tube)
+    glm::vec3 MouthPosition() const;         // world position of the middle of the tube's open top
 
     bool CheckAllTubeSameColor() const;  // every ball of one colour id (true when empty)
 

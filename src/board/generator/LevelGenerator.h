@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "board/BoardLimits.h"
 #include "game/records/LevelData.h"
 
 class LevelGenerator {
@@ -13,12 +14,14 @@ public:
     // n colours, four balls each, dealt into n full tubes, plus two empty tubes (one in the
     // no-colour-rule variant, Game.isGameHaveNoRule). The deal draws from the shuffle generator
     // (RandomUtils::Rng), so the same seed deals anew each call; the seed drives only the pick of
-    // ballToRemove. n outside 1 .. MaxColours() is clamped, with an error logged. The record is
-    // logged as JSON text.
-    static LevelData SimpleGenerateLevel(int levelSeed, int numberTypeBall);
-    // The most colours the board holds: its regular tubes less the empty ones, and no more than
-    // the ball looks.
-    static int MaxColours(bool noRule);
+    // ballToRemove. n outside 1 .. MaxColours(noRule, regularTubes) is clamped, with an error
+    // logged, so the level fits a board of regularTubes regular tubes (the bonus tube not
+    // counted). The record is logged as JSON text.
+    static LevelData SimpleGenerateLevel(int levelSeed, int numberTypeBall,
+                                         int regularTubes = BoardLimits::REGULAR_TUBES);
+    // The most colours a board of regularTubes regular tubes holds: its tubes less the empty
+    // ones (at least 1), and no more than the ball looks.
+    static int MaxColours(bool noRule, int regularTubes = BoardLimits::REGULAR_TUBES);
 
     // Developer routine: scrambles GenerateEndData(7, 4, 2) by reversed moves until two tubes
     // are empty again or 1000 moves are made; only logs. A reversed move never empties a tube,

@@ -47,6 +47,7 @@ public:
     static constexpr double BANNER_RETRY_SECONDS = 10.0;
     static constexpr const char* REWARD_LABEL = "reward";
     static constexpr int REWARD_AMOUNT = 1;
+    static constexpr double PRESS_GUARD_SECONDS = 0.5;
 
     struct BannerView {
         std::string adUnitId;
@@ -135,14 +136,19 @@ public:
     // ---- the ad on screen ------------------------------------------------------------------------
     ScreenAd AdOnScreen() const;             // none, interstitial or rewarded
     std::optional<ShownAd> AdShown() const;  // what is on screen and for how long
+    // An ad is on screen and has been for PRESS_GUARD_SECONDS: a freshly shown ad ignores presses
+    // (Close, Click), so the second tap of a double tap on the button that asked for it is lost
+    // rather than closing it.
+    bool TakesPresses() const;
     bool CloseButtonShown() const;           // the close delay has passed
     // Plays the ad to its end: rewarded gives reward then hidden; interstitial gives hidden. A
     // rewarded ad on screen for the watch time does this by itself.
     bool Watch();
-    // Interstitial: hidden, once its close button is shown; rewarded: hidden without a reward.
+    // Interstitial: hidden, once its close button is shown; rewarded: hidden without a reward,
+    // once it takes presses.
     bool Close();
     bool FailDisplay();  // display failed (a displayed event not yet delivered is dropped)
-    bool Click();        // clicked; the ad stays on screen
+    bool Click();        // clicked, once it takes presses; the ad stays on screen
 
     void Reset();  // back to a fresh SDK with default settings; test-only, through ResetProcessState
 

@@ -2,9 +2,6 @@
 // The ad source behind the ad mediation stand-in: its settings, and its own seeded random
 // source for the fill draws. It never touches Engine::Random, so asking for ads does not shift
 // the level deals; the same seed and the same requests give the same fills.
-//
-//   DrawFill(unit)        one load's outcome: filled with the unit's chance (FillRateOf)
-//   MakeAd(unit, format)  a made-up ad (network, creative, revenue) for a filled load
 
 #include <cstdint>
 #include <random>
@@ -25,9 +22,10 @@ public:
     const AdNetworkSettings& Settings() const { return m_Settings; }
     std::uint32_t Seed() const { return m_Seed; }
 
-    bool DrawFill(const std::string& adUnitId = "");
-    double LoadLatency(const std::string& adUnitId) const { return m_Settings.LoadLatencyOf(adUnitId); }
-    std::uint64_t FillDraws() const { return m_FillDraws; }
+    bool DrawFill(const std::string& adUnitId = "");  // a load's outcome: filled with the unit's chance (FillRateOf)
+    double LoadLatency(const std::string& adUnitId) const { return m_Settings.LoadLatencyOf(adUnitId); }  // its latency
+    std::uint64_t FillDraws() const { return m_FillDraws; }  // draws made so far
+    // A made-up ad (network, creative, revenue) for a filled load.
     AdInfo MakeAd(const std::string& adUnitId, AdFormat format, const std::string& placement = "");
 
 private:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "HubFixture.h"
+#include "support/HubFixture.h"
 #include "framework/LogFilter.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/sdk/AdMediationSdk.h"

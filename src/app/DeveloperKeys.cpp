@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "framework/EventController.h"
 #include "framework/Pool.h"
 #include "game/flow/GameController.h"
 #include "game/records/Game.h"
@@ -11,6 +12,9 @@ namespace app {
 
 bool DeveloperKeys::Key(const std::string& key) {
     if (key.size() != 1 || !gamePlay || !gamePlay->currentLevelSprite) return false;
+    // While the consent gate holds the game nothing of it may start, a level least of all.
+    if (const auto* dispatcher = ZEQ::EventController::Instance(); dispatcher && !dispatcher->IsInitialised())
+        return false;
     LevelSprite& board = *gamePlay->currentLevelSprite;
     auto switches = ZEQ::Pool::Get<ZEQ::Game>();
     auto toggle = [](bool& flag, const char* name) {

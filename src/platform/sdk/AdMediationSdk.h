@@ -2,7 +2,9 @@
 // Local stand-in for the ad mediation SDK, backed by the local ad network (LocalAdNetwork).
 // Every callback of the SDK is delivered on the main thread through the main-thread dispatcher
 // during Tick, never inside the call that caused it, as the real SDK's answers come later; an
-// answer caused during a Tick's deliveries waits for the next Tick.
+// answer caused during a Tick's deliveries waits for the next Tick. The initialised notification
+// alone goes straight to its listeners inside Tick, as an engine callback: the consent gate
+// waits for it while nothing drains the dispatcher.
 //
 //   Instance()                      the process-wide SDK the game talks to
 //   Configure(settings, seed)       the network's settings and the seed of its own random source
@@ -13,10 +15,12 @@
 //
 // SDK
 //   SetSdkKey(key)                  must precede InitializeSdk
-//   InitializeSdk()                 OnSdkInitialized() fires at the next Tick, carrying the
-//                                   consent dialog state of the settings; asked again (also when
-//                                   already initialised) it fires again, once per Tick however
-//                                   often it was asked. Without a key nothing starts.
+//   InitializeSdk()                 OnSdkInitialized() fires at the first Tick once the
+//                                   settings' start latency has passed, carrying their consent
+//                                   dialog state; asked again (also when already initialised) it
+//                                   fires again, once however often it was asked meanwhile.
+//                                   Without a key, or on a network set never to start, nothing
+//                                   starts.
 //   SetHasUserConsent / HasUserConsent / IsUserConsentSet
 //   IsTablet()                      the screen's shorter side is 600 dp or more
 //   ShowMediationDebugger()         nothing to show for a local network: logged and counted
@@ -172,10 +176,11 @@ private:
         double due = 0.0;
         std::uint64_t order = 0;
         std::uint64_t showId = 0;  // the show it belongs to, so a failed display can drop it
+        bool direct = false;       // delivered in Tick itself, not through the dispatcher
         std::function<void()> deliver;
     };
 
-    void Queue(double delay, std::function<void()> deliver, std::uint64_t showId = 0);
+    void Queue(double delay, std::function<void()> deliver, std::uint64_t showId = 0, bool direct = false);
     void Load(AdFormat format, const std::string& adUnitId);
     bool IsReady(AdFormat format, const std::string& adUnitId) const;
     void Show(AdFormat format, const std::string& adUnitId, const std::string& placement);

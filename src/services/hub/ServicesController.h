@@ -104,11 +104,12 @@ public:
     void SaveData();
     void RaiseInitEvent(const std::string& name);
     void OnEventRaise(const std::string& gameEvent, EventParam param) override;
-    // The advertisement binding. The mediation module is always started with consent given:
-    // consent is settled by the gate before the services start.
+    // The advertisement binding, after the consent gate. The mediation module is started with
+    // the consent stored at this moment (the argument is not consulted): a player who was never
+    // asked, or has not accepted, is not reported to the SDK as consenting.
     void InitAdsAfterGDPR(bool isAcceptConsent);
 
-    std::shared_ptr<const ServicesConfig> GetServicesConfig() const override { return config; }
+    std::shared_ptr<ServicesConfig> GetServicesConfig() const override { return config; }
 
     // ---- accessors (each runs the binding step first) ---------------------------------------
     std::shared_ptr<IDataService> DataNormal();

@@ -85,7 +85,7 @@ ZEQ::ConsentController* BuildConsentScreen(const std::string& privacyPolicyUrl) 
     GameObject* panel = Widget(*canvas, "panelConsent", {0.5f, 0.5f}, {940, 1240}, {0, 0});
     Fill(*panel, PANEL, UI::ImageShape::RoundedRect, 56);
     Label(*Widget(*panel, "Title", {0.5f, 1.0f}, {820, 120}, {0, -120}), TITLE, 76, WHITE);
-    Label(*Widget(*panel, "Text", {0.5f, 0.5f}, {820, 560}, {0, 120}), BODY, 42, SOFT_WHITE, false);
+    Label(*Widget(*panel, "Text", {0.5f, 0.5f}, {820, 480}, {0, 170}), BODY, 42, SOFT_WHITE, false);
 
     GameObject* link = Widget(*panel, "btnConsentURL", {0.5f, 0.0f}, {620, 100}, {0, 330});
     Fill(*link, LINK_BLUE, UI::ImageShape::RoundedRect, 50)->outline = 4.0f;

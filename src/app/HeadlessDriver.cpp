@@ -238,7 +238,10 @@ Json HeadlessDriver::Ad(const nlohmann::json& command) {
     Json banners = Json::array();
     for (const auto& banner : sdk.Banners())
         banners.push_back({{"adUnitId", banner.adUnitId}, {"shown", banner.shown}});
-    return {{"ok", true}, {"taken", taken}, {"onScreen", ScreenAdName(sdk.AdOnScreen())}, {"banners", banners}};
+    // What the mediation module told the SDK about consent once it started; null before.
+    const Json userConsent = sdk.IsUserConsentSet() ? Json(sdk.HasUserConsent()) : Json(nullptr);
+    return {{"ok", true},          {"taken", taken},   {"onScreen", ScreenAdName(sdk.AdOnScreen())},
+            {"banners", banners}, {"userConsent", userConsent}};
 }
 
 Json HeadlessDriver::Ab(const nlohmann::json& command) {

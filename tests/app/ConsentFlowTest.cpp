@@ -117,6 +117,7 @@ TEST(ConsentFlow, WhereConsentAppliesNothingStartsBeforeAcceptThenLevelOneStarts
         const auto eventsBefore = s.Cmd("events");
         const auto boardBefore = s.Cmd("board");
         const auto prefsBefore = s.Cmd("prefs");
+        const auto adsBefore = s.Cmd("ad");
         const auto accept = s.Tap(ACCEPT);
         const auto acceptAgain = s.Tap(ACCEPT);
         s.Frames(10);
@@ -124,6 +125,7 @@ TEST(ConsentFlow, WhereConsentAppliesNothingStartsBeforeAcceptThenLevelOneStarts
         const auto prefsAfter = s.Cmd("prefs");
         const auto boardAfter = s.Cmd("board");
         const auto eventsAfter = s.Cmd("events");
+        const auto adsAfter = s.Cmd("ad");
         s.Cmd("pause");
         const DriverRun run = RunDriver(s.Lines(), Consent(state), data.Path());
         ASSERT_TRUE(AllAnswered(run, s));
@@ -139,6 +141,7 @@ TEST(ConsentFlow, WhereConsentAppliesNothingStartsBeforeAcceptThenLevelOneStarts
         EXPECT_TRUE(run.answers[eventsBefore].at("events").empty());
         EXPECT_EQ(TubeCount(run.answers[boardBefore]), 0) << "no level before accept";
         EXPECT_TRUE(run.answers[prefsBefore].at("prefs").empty()) << "pause and resume wrote nothing";
+        EXPECT_TRUE(run.answers[adsBefore].at("userConsent").is_null()) << "the ad module waits for the gate";
 
         EXPECT_TRUE(run.answers[accept].at("taken").get<bool>());
         EXPECT_FALSE(run.answers[acceptAgain].at("taken").get<bool>()) << "the button is hidden with the gate";
@@ -147,6 +150,7 @@ TEST(ConsentFlow, WhereConsentAppliesNothingStartsBeforeAcceptThenLevelOneStarts
         EXPECT_GT(TubeCount(run.answers[boardAfter]), 0);
         EXPECT_EQ(run.answers[boardAfter].at("level"), 1);
         EXPECT_EQ(Count(run.answers[eventsAfter], "play_level_first_time"), 1);
+        EXPECT_EQ(run.answers[adsAfter].at("userConsent"), true) << "the stored consent reached the SDK";
 
         // The next start: the gate closes on its first frame and level 1 is not reported again.
         Script next;
@@ -183,6 +187,7 @@ TEST(ConsentFlow, AcceptThenAKilledProcessAndTheNextStartPassesTheGateAtOnce) {
 }
 
 TEST(ConsentFlow, AnSdkThatNeverStartsShowsThePanelAfterTheTimeOut) {
+    ScratchFolder data;
     Script s;
     s.Wait(9.5);
     const auto waiting = s.Tree(PANEL);
@@ -191,13 +196,20 @@ TEST(ConsentFlow, AnSdkThatNeverStartsShowsThePanelAfterTheTimeOut) {
     const auto log = s.Cmd("log");
     const auto prefs = s.Cmd("prefs");
     const auto events = s.Cmd("events");
-    const DriverRun run = RunDriver(s.Lines(), Consent("never"));
+    s.Cmd("quit");  // while the gate is up: nothing of the game saves
+    const DriverRun run = RunDriver(s.Lines(), Consent("never"), data.Path());
     ASSERT_TRUE(AllAnswered(run, s));
     EXPECT_FALSE(Active(run.answers[waiting]));
     EXPECT_TRUE(Active(run.answers[panel]));
     EXPECT_TRUE(LogHas(run.answers[log], "warning", "did not report its start"));
     EXPECT_TRUE(run.answers[prefs].at("prefs").empty()) << "consent is never assumed";
     EXPECT_TRUE(run.answers[events].at("events").empty());
+
+    Script next;
+    const auto stored = next.Cmd("prefs");
+    const DriverRun again = RunDriver(next.Lines(), Consent("never"), data.Path());
+    ASSERT_TRUE(AllAnswered(again, next));
+    EXPECT_TRUE(again.answers[stored].at("prefs").empty()) << "the quit wrote nothing";
 }
 
 TEST(ConsentFlow, TheStartLatencyHoldsTheSpinner) {

@@ -7,10 +7,13 @@
 #include "game/flow/GameController.h"
 #include "game/records/Game.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/RunSettings.h"
 
 namespace app {
 
 bool DeveloperKeys::Key(const std::string& key) {
+    // They pass the undo counter, the ads and the once-per-level flags: a maker's tool only.
+    if (!Engine::Application::IsEditor()) return false;
     if (key.size() != 1 || !gamePlay || !gamePlay->currentLevelSprite) return false;
     // While the consent gate holds the game nothing of it may start, a level least of all.
     if (const auto* dispatcher = ZEQ::EventController::Instance(); dispatcher && !dispatcher->IsInitialised())

@@ -107,7 +107,6 @@ TEST(ConsentFlow, WhereConsentAppliesNothingStartsBeforeAcceptThenLevelOneStarts
         const auto panel = s.Tree(PANEL);
         const auto spinner = s.Tree(SPINNER);
         const auto coveredTap = s.Tap(REPLAY);
-        const auto key = s.Add({{"cmd", "key"}, {"key", "N"}});
         s.Cmd("pause");
         s.Cmd("resume");
         const auto privacy = s.Tap(PRIVACY);
@@ -134,7 +133,6 @@ TEST(ConsentFlow, WhereConsentAppliesNothingStartsBeforeAcceptThenLevelOneStarts
         EXPECT_FALSE(Active(run.answers[spinner]));
         EXPECT_FALSE(run.answers[coveredTap].at("taken").get<bool>()) << "the consent screen covers the game";
         EXPECT_EQ(run.answers[coveredTap].value("hit", ""), "Backdrop");
-        EXPECT_FALSE(run.answers[key].at("taken").get<bool>());
         EXPECT_TRUE(run.answers[privacy].at("taken").get<bool>());
         EXPECT_TRUE(Active(run.answers[stillPanel]));
         EXPECT_EQ(run.answers[opened].at("opened"), json::array({BUILT_IN_PRIVACY_PAGE}));
@@ -166,6 +164,24 @@ TEST(ConsentFlow, WhereConsentAppliesNothingStartsBeforeAcceptThenLevelOneStarts
         EXPECT_EQ(second.answers[boardNext].at("level"), 1);
         EXPECT_EQ(Count(second.answers[eventsNext], "play_level_first_time"), 0);
     }
+}
+
+TEST(ConsentFlow, TheEditorAsksThePlayerAtOnceAndItsDeveloperKeysWaitForTheGate) {
+    Script s;
+    const auto panel = s.Tree(PANEL);
+    const auto keyBefore = s.Add({{"cmd", "key"}, {"key", "N"}});
+    const auto boardBefore = s.Cmd("board");
+    s.Tap(ACCEPT);
+    s.Frames(2);
+    const auto keyAfter = s.Add({{"cmd", "key"}, {"key", "N"}});
+    const auto boardAfter = s.Cmd("board");
+    const DriverRun run = RunDriver(s.Lines(), {"--mode", "editor"});
+    ASSERT_TRUE(AllAnswered(run, s));
+    EXPECT_TRUE(Active(run.answers[panel])) << "no SDK to ask: the panel shows before any frame";
+    EXPECT_FALSE(run.answers[keyBefore].at("taken").get<bool>());
+    EXPECT_EQ(TubeCount(run.answers[boardBefore]), 0) << "a developer key deals no level while the gate is up";
+    EXPECT_TRUE(run.answers[keyAfter].at("taken").get<bool>());
+    EXPECT_GT(TubeCount(run.answers[boardAfter]), 0);
 }
 
 TEST(ConsentFlow, AcceptThenAKilledProcessAndTheNextStartPassesTheGateAtOnce) {

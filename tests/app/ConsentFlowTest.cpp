@@ -244,34 +244,42 @@ TEST(ConsentFlow, TheStartLatencyHoldsTheSpinner) {
     EXPECT_GT(TubeCount(run.answers[boardAfter]), 0);
 }
 
-// The shipped assets with the SDK key of one platform blanked (the configuration check allows
-// that only with advertisements off).
+// The shipped assets with the iOS SDK key blanked.
 std::filesystem::path AssetsWithoutIosKey(const std::filesystem::path& folder) {
     const auto assets = folder / "assets";
     std::filesystem::copy(HUESTACK_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
     const auto file = assets / "config" / "services_config.json";
     json config = json::parse(std::ifstream(file));
     config.at("ApplovinConfig").at("ios").at("appID") = "  ";
-    config.at("IsNoAds") = true;
     std::ofstream(file) << config.dump(2);
     return assets;
 }
 
-TEST(ConsentFlow, AKeyOnlyForTheOtherPlatformIsAnErrorAndThePlayerIsAsked) {
+TEST(ConsentFlow, AKeyOnlyForTheOtherPlatformIsAnErrorAndThePlayerIsAskedThenPlaysWithoutAds) {
     ScratchFolder scratch;
     const auto assets = AssetsWithoutIosKey(scratch.Path());
     Script s;
     s.Frames(5);
     const auto panel = s.Tree(PANEL);
     const auto log = s.Cmd("log");
+    const auto accept = s.Tap(ACCEPT);
+    s.Frames(5);
+    const auto logAfter = s.Cmd("log");
+    const auto board = s.Cmd("board");
     const DriverRun ios = RunDriver(s.Lines(), {"--platform", "ios", "--assets", assets.string()});
     ASSERT_TRUE(AllAnswered(ios, s));
     EXPECT_TRUE(Active(ios.answers[panel]));
     EXPECT_TRUE(LogHas(ios.answers[log], "error", "Applovin ID null, cannot init SDK for Consent"));
+    EXPECT_TRUE(ios.answers[accept].at("taken").get<bool>());
+    EXPECT_TRUE(LogHas(ios.answers[logAfter], "error", "the game runs without advertisements"));
+    EXPECT_GT(TubeCount(ios.answers[board]), 0);
 
-    const DriverRun android = RunDriver(s.Lines(), {"--platform", "android", "--assets", assets.string()});
-    ASSERT_TRUE(AllAnswered(android, s));
-    EXPECT_FALSE(Active(android.answers[panel])) << "the android key is there and consent does not apply";
+    Script android;
+    android.Frames(5);
+    const auto androidPanel = android.Tree(PANEL);
+    const DriverRun run = RunDriver(android.Lines(), {"--platform", "android", "--assets", assets.string()});
+    ASSERT_TRUE(AllAnswered(run, android));
+    EXPECT_FALSE(Active(run.answers[androidPanel])) << "the android key is there and consent does not apply";
 }
 
 TEST(ConsentFlow, BadPrivacyAddressesOpenNothing) {

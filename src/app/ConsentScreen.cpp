@@ -28,7 +28,8 @@ constexpr const char* BODY =
     "device's advertising ID and how you use the app to show ads that suit you and to measure "
     "them.\n\nTap Accept to agree. You can read how we handle your data in our privacy policy.";
 
-GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
+GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
+                   glm::vec2 position) {
     GameObject* object = parent.CreateChild(name);
     auto* rect = object->AddComponent<UI::RectTransform>();
     rect->SetAnchor(anchor);
@@ -38,7 +39,8 @@ GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 anchor
     return object;
 }
 
-UI::Image* Fill(GameObject& object, glm::vec4 color, UI::ImageShape shape = UI::ImageShape::Rect, float radius = 0.0f) {
+UI::Image* Fill(GameObject& object, glm::vec4 color, UI::ImageShape shape = UI::ImageShape::Rect,
+                float radius = 0.0f) {
     auto* image = object.AddComponent<UI::Image>();
     image->color = color;
     image->shape = shape;

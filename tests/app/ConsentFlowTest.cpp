@@ -57,9 +57,13 @@ testing::AssertionResult AllAnswered(const DriverRun& run, const Script& script)
     return testing::AssertionSuccess();
 }
 
-bool Active(const json& treeAnswer) { return treeAnswer.at("tree").at("activeInHierarchy").get<bool>(); }
+bool Active(const json& treeAnswer) {
+    return treeAnswer.at("tree").at("activeInHierarchy").get<bool>();
+}
 // The board keeps its tube objects between levels: a level is loaded when it counts tubes.
-int TubeCount(const json& boardAnswer) { return boardAnswer.at("numberTube").get<int>(); }
+int TubeCount(const json& boardAnswer) {
+    return boardAnswer.at("numberTube").get<int>();
+}
 
 int Count(const json& eventsAnswer, const std::string& name) {
     int n = 0;
@@ -69,11 +73,14 @@ int Count(const json& eventsAnswer, const std::string& name) {
 
 bool LogHas(const json& logAnswer, const std::string& level, const std::string& text) {
     for (const auto& line : logAnswer.at("lines"))
-        if (line.at("level") == level && line.at("text").get<std::string>().find(text) != std::string::npos) return true;
+        if (line.at("level") == level && line.at("text").get<std::string>().find(text) != std::string::npos)
+            return true;
     return false;
 }
 
-std::vector<std::string> Consent(const std::string& state) { return {"--consent-state", state}; }
+std::vector<std::string> Consent(const std::string& state) {
+    return {"--consent-state", state};
+}
 
 TEST(ConsentFlow, WhereConsentDoesNotApplyTheKeyIsStoredAndThePanelNeverShows) {
     for (const std::string state : {"2", "3"}) {
@@ -142,7 +149,8 @@ TEST(ConsentFlow, WhereConsentAppliesNothingStartsBeforeAcceptThenLevelOneStarts
         EXPECT_TRUE(run.answers[adsBefore].at("userConsent").is_null()) << "the ad module waits for the gate";
 
         EXPECT_TRUE(run.answers[accept].at("taken").get<bool>());
-        EXPECT_FALSE(run.answers[acceptAgain].at("taken").get<bool>()) << "the button is hidden with the gate";
+        EXPECT_FALSE(run.answers[acceptAgain].at("taken").get<bool>())
+            << "the button is hidden with the gate";
         EXPECT_FALSE(Active(run.answers[gate]));
         EXPECT_EQ(run.answers[prefsAfter].at("prefs").value(CONSENT_KEY, 0), 1);
         EXPECT_GT(TubeCount(run.answers[boardAfter]), 0);
@@ -179,7 +187,8 @@ TEST(ConsentFlow, TheEditorAsksThePlayerAtOnceAndItsDeveloperKeysWaitForTheGate)
     ASSERT_TRUE(AllAnswered(run, s));
     EXPECT_TRUE(Active(run.answers[panel])) << "no SDK to ask: the panel shows before any frame";
     EXPECT_FALSE(run.answers[keyBefore].at("taken").get<bool>());
-    EXPECT_EQ(TubeCount(run.answers[boardBefore]), 0) << "a developer key deals no level while the gate is up";
+    EXPECT_EQ(TubeCount(run.answers[boardBefore]), 0)
+        << "a developer key deals no level while the gate is up";
     EXPECT_TRUE(run.answers[keyAfter].at("taken").get<bool>());
     EXPECT_GT(TubeCount(run.answers[boardAfter]), 0);
 }
@@ -283,7 +292,8 @@ TEST(ConsentFlow, AKeyOnlyForTheOtherPlatformIsAnErrorAndThePlayerIsAskedThenPla
 }
 
 TEST(ConsentFlow, BadPrivacyAddressesOpenNothing) {
-    for (const std::string address : {"javascript:x", "file:///etc/passwd", "https://", "http://a b", "ftp://h"}) {
+    for (const std::string address :
+         {"javascript:x", "file:///etc/passwd", "https://", "http://a b", "ftp://h"}) {
         SCOPED_TRACE(address);
         Script s;
         s.Frames(2);
@@ -303,9 +313,9 @@ TEST(ConsentFlow, BadPrivacyAddressesOpenNothing) {
 
 TEST(ConsentFlow, BadConsentOptionsAreRefusedAtStart) {
     for (const std::vector<std::string>& options : {std::vector<std::string>{"--consent-state", "4"},
-                                                   {"--consent-state", "yes"},
-                                                   {"--consent-latency", "-1"},
-                                                   {"--consent-latency", "soon"}}) {
+                                                    {"--consent-state", "yes"},
+                                                    {"--consent-latency", "-1"},
+                                                    {"--consent-latency", "soon"}}) {
         const DriverRun run = RunDriver({R"({"cmd":"frames","n":1})"}, options);
         EXPECT_EQ(run.exitCode, 2) << options[0] << " " << options[1];
         EXPECT_TRUE(run.answers.empty());

@@ -46,13 +46,16 @@ SystemBrowser& SystemBrowser::Instance() {
 
 void SystemBrowser::SetProgram(std::string program) {
     if (program.empty()) {
-        Engine::Log::Error("Browser: the program that opens pages cannot be empty; " + m_Program + " is kept");
+        Engine::Log::Error("Browser: the program that opens pages cannot be empty; " + m_Program +
+                           " is kept");
         return;
     }
     m_Program = std::move(program);
 }
 
-int SystemBrowser::RunningChildren() const { return Running().load(); }
+int SystemBrowser::RunningChildren() const {
+    return Running().load();
+}
 
 bool SystemBrowser::Open(const std::string& address) {
     if (auto problem = WebAddressProblem(address)) {

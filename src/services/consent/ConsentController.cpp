@@ -25,7 +25,8 @@ std::shared_ptr<ServicesConfig> ConsentController::DefaultServicesConfig() const
     return std::make_shared<ServicesConfig>();
 }
 
-void ConsentController::StartGetConsent(std::shared_ptr<ServicesConfig> config, std::function<void()> onGetDone) {
+void ConsentController::StartGetConsent(std::shared_ptr<ServicesConfig> config,
+                                        std::function<void()> onGetDone) {
     m_OnGetDone = std::move(onGetDone);
     m_Started = true;
     m_Passed = false;
@@ -39,12 +40,13 @@ void ConsentController::StartGetConsent(std::shared_ptr<ServicesConfig> config, 
         m_ConsentService = std::make_shared<ConsentMock>();
     } else {
         if (!config) {
-            Engine::Log::Error("ConsentController: no services configuration was given; the player is asked for consent");
+            Engine::Log::Error(
+                "ConsentController: no services configuration was given; the player is asked for consent");
             config = DefaultServicesConfig();
         }
         // The configuration's own entry, so the key trimmed by the check stays trimmed there.
-        m_ConsentService =
-            std::make_shared<ApplovinConsentModule>(std::shared_ptr<AdsConfig>(config, &config->ApplovinConfig));
+        m_ConsentService = std::make_shared<ApplovinConsentModule>(
+            std::shared_ptr<AdsConfig>(config, &config->ApplovinConfig));
     }
     const std::weak_ptr<int> life = m_Life;
     m_ConsentService->CheckConsent([this, life](bool isGiven) {

@@ -1,7 +1,6 @@
 // The web address check and the browser launch: only http(s) addresses with a host, the address
 // handed over as one argument without a shell, the child reaped.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
@@ -23,8 +22,9 @@ using Platform::Browser::WebAddressProblem;
 class SystemBrowserTest : public testsupport::EngineTest {};
 
 TEST_F(SystemBrowserTest, OnlyHttpAndHttpsAddressesWithAHostPass) {
-    for (const char* good : {"https://huestack.example/privacy", "HTTP://Host.Example", "HtTpS://h.example:8443/p?q=1#top",
-                             "http://127.0.0.1/", "http://[::1]:8080/x", "https://h.example/a?b=$(x)&c=`y`;d|e"}) {
+    for (const char* good :
+         {"https://huestack.example/privacy", "HTTP://Host.Example", "HtTpS://h.example:8443/p?q=1#top",
+          "http://127.0.0.1/", "http://[::1]:8080/x", "https://h.example/a?b=$(x)&c=`y`;d|e"}) {
         EXPECT_EQ(WebAddressProblem(good), std::nullopt) << good;
     }
     struct Case {
@@ -80,7 +80,8 @@ TEST_F(SystemBrowserTest, WithoutLaunchingAddressesAreCheckedAndListedAndNothing
 // A stand-in for xdg-open that writes how many arguments it got and each on a line.
 std::filesystem::path RecordingProgram(const std::filesystem::path& folder) {
     const auto program = folder / "fake-xdg-open";
-    std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.out.tmp\" && mv \"$0.out.tmp\" \"$0.out\"\n";
+    std::ofstream(program)
+        << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.out.tmp\" && mv \"$0.out.tmp\" \"$0.out\"\n";
     ::chmod(program.c_str(), 0755);
     return program;
 }
@@ -97,8 +98,8 @@ TEST_F(SystemBrowserTest, TheAddressReachesTheProgramAsOneArgumentUnreadByAShell
     const auto marker = folder.Path() / "pwned";
     // Shell syntax a pasted command line would run: it must arrive as plain text.
     // The quotes close a quoted paste as well.
-    const std::string address = "https://h.example/a?x='$(touch${IFS}" + marker.string() + ")'&y=\"`touch${IFS}" +
-                                marker.string() + "`\";touch${IFS}" + marker.string();
+    const std::string address = "https://h.example/a?x='$(touch${IFS}" + marker.string() +
+                                ")'&y=\"`touch${IFS}" + marker.string() + "`\";touch${IFS}" + marker.string();
     ASSERT_EQ(WebAddressProblem(address), std::nullopt);
 
     SystemBrowser& browser = SystemBrowser::Instance();

@@ -28,7 +28,9 @@ using ZEQ::IConsentService;
 
 constexpr const char* KEY = IConsentService::IS_ACCEPT_CONSENT;
 
-Platform::IPreferenceStore& Store() { return Platform::Preferences::Store(); }
+Platform::IPreferenceStore& Store() {
+    return Platform::Preferences::Store();
+}
 
 class ConsentTest : public testsupport::EngineTest {
 protected:
@@ -114,7 +116,8 @@ TEST_F(ConsentTest, TheKeyOfTheRunningPlatformIsUsedTrimmedAndWrittenBackAnEmpty
         Engine::RuntimePlatform platform;
         std::string expectedKey;  // empty: the check fails at once
     };
-    for (const Case& c : {Case{Engine::RuntimePlatform::Android, "android-key"}, Case{Engine::RuntimePlatform::IPhonePlayer, ""}}) {
+    for (const Case& c : {Case{Engine::RuntimePlatform::Android, "android-key"},
+                          Case{Engine::RuntimePlatform::IPhonePlayer, ""}}) {
         SetUp();
         Engine::Application::SetPlatform(c.platform);
         ConfigureSdk(1);
@@ -176,7 +179,9 @@ protected:
     void Start(std::shared_ptr<ZEQ::ServicesConfig> config) {
         gate->StartGetConsent(std::move(config), [this] { ++done; });
     }
-    bool Shown(const Engine::Ref<Engine::GameObject>& object) const { return object.Get()->ActiveInHierarchy(); }
+    bool Shown(const Engine::Ref<Engine::GameObject>& object) const {
+        return object.Get()->ActiveInHierarchy();
+    }
 
     ConsentController* gate = nullptr;
     int done = 0;
@@ -224,8 +229,9 @@ TEST_F(GateTest, ThePanelWaitsForAcceptThePrivacyButtonOpensThePageAndLeavesTheG
     Frames(2);
     EXPECT_EQ(done, 0);
     EXPECT_TRUE(Shown(gate->panelConsent));
-    EXPECT_EQ(Platform::Browser::SystemBrowser::Instance().Opened(),
-              (std::vector<std::string>{"https://huestack.example/privacy", "https://huestack.example/privacy"}));
+    EXPECT_EQ(
+        Platform::Browser::SystemBrowser::Instance().Opened(),
+        (std::vector<std::string>{"https://huestack.example/privacy", "https://huestack.example/privacy"}));
     EXPECT_FALSE(Store().HasKey(KEY));
 
     EXPECT_TRUE(gate->btnAccept.Get()->Press());

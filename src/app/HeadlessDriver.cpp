@@ -6,6 +6,7 @@
 #include "app/LevelJson.h"
 #include "app/PoolRecords.h"
 #include "services/hub/ServicesController.h"
+#include "platform/browser/SystemBrowser.h"
 #include "platform/input/TapTarget.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "board/GamePlaySprite.h"
@@ -52,8 +53,10 @@ Json Node(const Engine::GameObject& object) {
 
 Json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
-HeadlessDriver::HeadlessDriver(SceneHandles scene)
-    : m_Scene(scene), m_Log(std::make_shared<Engine::CaptureSink>()) {
+HeadlessDriver::HeadlessDriver(SceneHandles scene, std::shared_ptr<Engine::CaptureSink> startLog)
+    : m_Scene(scene), m_Log(startLog) {
+    if (m_Log) return;
+    m_Log = std::make_shared<Engine::CaptureSink>();
     Engine::Log::AddSink(m_Log);
 }
 
@@ -120,6 +123,10 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "ad") return Ad(command);
     if (cmd == "ab") return Ab(command);
     if (cmd == "store") return Store(command);
+    if (cmd == "opened") {
+        const auto& browser = Platform::Browser::SystemBrowser::Instance();
+        return {{"ok", true}, {"opened", browser.Opened()}, {"refused", browser.Refused()}};
+    }
     if (cmd == "events") {
         Json events = Json::array();
         for (const auto& e : ZEQ::ServicesController::PushedEvents()) {
@@ -247,10 +254,14 @@ Json HeadlessDriver::Ad(const nlohmann::json& command) {
             banners.push_back({{"adUnitId", banner.adUnitId}, {"shown", banner.shown}});
     AdMediationSdk* after = AdMediationSdk::WithAdOnScreen();
     const auto shown = after ? after->AdShown() : std::nullopt;
+    // What the mediation module told its SDK about consent once it started; null before.
+    const AdMediationSdk& mediation = AdMediationSdk::Instance();
+    const Json userConsent = mediation.IsUserConsentSet() ? Json(mediation.HasUserConsent()) : Json(nullptr);
     Json answer = {{"ok", true},
                    {"taken", taken},
                    {"onScreen", ScreenAdName(shown ? shown->kind : Platform::Sdk::ScreenAd::None)},
-                   {"banners", banners}};
+                   {"banners", banners},
+                   {"userConsent", userConsent}};
     if (shown) answer["adUnitId"] = shown->ad.adUnitId;
     return answer;
 }

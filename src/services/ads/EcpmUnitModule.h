@@ -4,7 +4,8 @@
 // kind. The SDK outlives the module, whose handlers it holds.
 //
 //   Init(config, consent, autoReload, afterInit)   the mediation module's start-up: the unit's
-//       key and ids, trimmed in place; the stored consent goes to the unit's SDK when it is up
+//       key and ids, trimmed in place; `consent` goes to the unit's SDK when it is up (the hub
+//       gives every unit the stored consent it gives the default)
 
 #include <functional>
 #include <memory>

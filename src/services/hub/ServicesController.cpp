@@ -20,6 +20,7 @@
 #include "platform/sdk/AdMediationSdk.h"
 #include "services/ads/EcpmAdsModule.h"
 #include "services/analytics/KochavaAnalyticModule.h"
+#include "services/consent/IConsentService.h"
 #include "services/hub/ServerAddress.h"
 #include "services/time/TimeServerSettings.h"
 
@@ -182,10 +183,10 @@ void ServicesController::InitAdsAfterGDPR(bool /*isAcceptConsent*/) {
         ads->Load(AdsEnum::REWARD, {});
         hub->RaiseInitEvent(Service::INIT_AD_DONE);
     };
-    // Consent is settled by the gate before the services start, so the module gets it as given.
-    const bool isAcceptConsent = true;
-    factory.InitMediationAds(*module, settings.ApplovinConfig, isAcceptConsent, true, std::move(afterInitCallback));
-    if (useEcpmWaterfall) StartEcpmUnits(bound, isAcceptConsent);
+    // The consent the gate stored, read now: the default and every waterfall unit get the same.
+    const bool isStoredConsent = ConsentStore::Has();
+    factory.InitMediationAds(*module, settings.ApplovinConfig, isStoredConsent, true, std::move(afterInitCallback));
+    if (useEcpmWaterfall) StartEcpmUnits(bound, isStoredConsent);
     m_Ads = bound;
     Engine::Log::Message("Ads:" + TypeNameOf(*m_Ads));
     m_Ads->SetOnClick(AdsEnum::BANNER_BOTTOM, [self] {

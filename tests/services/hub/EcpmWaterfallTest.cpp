@@ -1,6 +1,7 @@
 // The hub composing the eCPM waterfall over the SDK stand-ins: one unit service with a network of
-// its own per configured unit, in eCPM order, each with the stored consent; walks that wait for
-// every unit to be up; the best loaded unit shown; the editor keeps its mock.
+// its own per configured unit, in eCPM order, each with the consent stored when the ads are bound
+// (after the consent gate); walks that wait for every unit to be up; the best loaded unit shown;
+// the editor keeps its mock.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "services/ads/ApplovinModule.h"
 #include "services/ads/EcpmAdsModule.h"
 #include "services/ads/EcpmUnitModule.h"
+#include "services/consent/ConsentController.h"
+#include "services/consent/IConsentService.h"
 
 namespace hubtest {
 namespace {
@@ -39,7 +42,10 @@ protected:
     static constexpr int FRAMES_PER_SECOND = 60;
 
     // Units 5, 9 and 7 as authored (out of order); 9 never fills, 7 always does within a second.
-    ZEQ::ServicesController* WaterfallScene(std::shared_ptr<ZEQ::ServicesConfig> config = nullptr) {
+    // With `withGate` the start-up consent gate stands outside the dispatcher, its SDK answering
+    // `dialogState`.
+    ZEQ::ServicesController* WaterfallScene(std::shared_ptr<ZEQ::ServicesConfig> config = nullptr,
+                                            bool withGate = false, int dialogState = 2) {
         if (!config) {
             config = AdsOnConfig();
             config->EcpmAds = {Unit(5, "5"), Unit(9, "9"), Unit(7, "7")};
@@ -47,6 +53,7 @@ protected:
         Platform::Sdk::AdNetworkSettings network;
         network.fillRate = 1.0;
         network.loadLatencySeconds = 1.0;
+        network.consentDialogState = dialogState;
         for (const char* kind : {"inter-", "reward-"}) {
             network.units[std::string(kind) + "9"].fillRate = 0.0;
             network.units[std::string(kind) + "7"].loadLatencySeconds = 0.75;
@@ -64,9 +71,33 @@ protected:
             hub->config = config;
             hub->useEcpmWaterfall = true;
             hub->SetServiceFactory(m_Factory);
+            if (withGate) m_Gate = MakeGate();
         });
         return hub;
     }
+
+    ZEQ::ConsentController* MakeGate() {
+        Engine::GameObject* root = Make("ConsentController");
+        auto* gate = root->AddComponent<ZEQ::ConsentController>();
+        Engine::GameObject* canvas = Make("canvasConsent", root);
+        Engine::GameObject* panel = Make("panelConsent", canvas);
+        gate->canvasConsent = canvas;
+        gate->loadingObj = Make("loadingObj", canvas);
+        gate->panelConsent = panel;
+        gate->btnConsentURL = Make("btnConsentURL", panel)->AddComponent<UI::Button>();
+        gate->btnAccept = Make("btnAccept", panel)->AddComponent<UI::Button>();
+        canvas->SetActive(false);
+        return gate;
+    }
+
+    static std::vector<std::shared_ptr<EcpmUnitModule>> Units(EcpmAdsModule& waterfall) {
+        std::vector<std::shared_ptr<EcpmUnitModule>> units;
+        for (const auto& unit : waterfall.ListEcpmAds())
+            units.push_back(std::dynamic_pointer_cast<EcpmUnitModule>(unit));
+        return units;
+    }
+
+    ZEQ::ConsentController* m_Gate = nullptr;
 
     static std::shared_ptr<EcpmAdsModule> Waterfall(ZEQ::ServicesController& hub) {
         return std::dynamic_pointer_cast<EcpmAdsModule>(hub.Ads());
@@ -139,19 +170,51 @@ TEST_F(EcpmWaterfallTest, EveryUnitGetsTheStoredConsentAsTheMediationModuleDoes)
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored ? "consent stored" : "no consent stored");
         NextRun(false);
-        if (stored) m_Store->SetInt(ZEQ::ApplovinModule::CONSENT_KEY, 1);
+        if (stored) m_Store->SetInt(ZEQ::IConsentService::IS_ACCEPT_CONSENT, 1);
         ZEQ::ServicesController* hub = WaterfallScene();
-        Frames(1);
         auto waterfall = Waterfall(*hub);
         ASSERT_NE(waterfall, nullptr);
+        // Stored after the binding, before any SDK is up: the SDKs get what was read then.
+        if (!stored) m_Store->SetInt(ZEQ::IConsentService::IS_ACCEPT_CONSENT, 1);
+        Frames(1);
+        EXPECT_TRUE(AdMediationSdk::Instance().IsUserConsentSet());
         EXPECT_EQ(AdMediationSdk::Instance().HasUserConsent(), stored);
-        for (const auto& unit : waterfall->ListEcpmAds()) {
-            auto own = std::dynamic_pointer_cast<EcpmUnitModule>(unit);
+        const auto units = Units(*waterfall);
+        ASSERT_EQ(units.size(), 3u);
+        for (const auto& own : units) {
+            ASSERT_NE(own, nullptr);
             EXPECT_TRUE(own->Sdk().IsUserConsentSet());
             EXPECT_EQ(own->Sdk().HasUserConsent(), stored);
-            EXPECT_EQ(unit->IsAcceptGDPR(), stored);
+            EXPECT_EQ(own->IsAcceptGDPR(), stored);
         }
     }
+}
+
+TEST_F(EcpmWaterfallTest, AfterTheConsentPanelIsAcceptedEveryUnitStartsWithTheStoredConsent) {
+    ZEQ::ServicesController* hub = WaterfallScene(nullptr, true, 1);
+    ASSERT_NE(m_Gate, nullptr);
+    Frames(2);  // the gate steps the SDK itself; consent applies, so the panel waits
+    ASSERT_TRUE(m_Gate->IsPanelShown());
+    EXPECT_EQ(AdMediationSdk::All().size(), 1u) << "no unit is made while the gate holds the hub";
+    EXPECT_FALSE(AdMediationSdk::Instance().IsUserConsentSet());
+    EXPECT_FALSE(m_Store->HasKey(ZEQ::IConsentService::IS_ACCEPT_CONSENT));
+
+    ASSERT_TRUE(m_Gate->btnAccept.Get()->Press());
+    ASSERT_TRUE(m_Gate->IsPassed());
+    Frames(1);
+    auto waterfall = Waterfall(*hub);
+    ASSERT_NE(waterfall, nullptr);
+    EXPECT_TRUE(AdMediationSdk::Instance().HasUserConsent());
+    const auto units = Units(*waterfall);
+    ASSERT_EQ(units.size(), 3u);
+    for (const auto& own : units) {
+        ASSERT_NE(own, nullptr);
+        EXPECT_TRUE(own->Module().IsInit()) << "every unit's SDK was stepped and came up";
+        EXPECT_TRUE(own->Sdk().IsUserConsentSet());
+        EXPECT_TRUE(own->Sdk().HasUserConsent());
+        EXPECT_TRUE(own->IsAcceptGDPR());
+    }
+    EXPECT_EQ(AdMediationSdk::All().size(), 4u);
 }
 
 TEST_F(EcpmWaterfallTest, AUnitWithoutAKeyIsNotWaitedForAndTheEditorKeepsItsMock) {

@@ -23,6 +23,11 @@
 #include "framework/storage/SecurityPlayerPrefs.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/sdk/AdMediationSdk.h"
+#include "platform/sdk/SdkClock.h"
+#include "platform/sdk/SocialAnalyticsSdk.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/scene/ProcessState.h"
+#include "platform/scene/Time.h"
 
 namespace app {
 
@@ -76,7 +81,17 @@ int NestingDepth(const std::string& line, int limit) {
     return deepest;
 }
 
+const bool s_ClockReset = Engine::RegisterProcessReset([] { Platform::DateTime::SetUtcClock(nullptr); });
+
 }  // namespace
+
+void HeadlessDriver::UseDriverClock() {
+    const auto clock = Platform::Sdk::SharedEngineClock();
+    Platform::Sdk::SocialAnalyticsSdk::Instance().SetClock(clock);
+    Platform::Sdk::AdMediationSdk::Instance().SetClock(clock);
+    const Platform::DateTime start = Platform::DateTime::FromUnixSeconds(CLOCK_START_UNIX_SECONDS);
+    Platform::DateTime::SetUtcClock([start] { return start.AddSeconds(Engine::Time::RealtimeSinceStartup()); });
+}
 
 Json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 

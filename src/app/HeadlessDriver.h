@@ -26,6 +26,14 @@ public:
     // a line nested deeper is refused before anything is built from it.
     static constexpr int MAX_NESTING = 16;
 
+    // The instant the driver's clock starts at, every run: 2024-01-01T00:00:00Z.
+    static constexpr std::int64_t CLOCK_START_UNIX_SECONDS = 1704067200;
+
+    // Puts the SDK stand-ins' delays and latencies, and the date every part of the game reads,
+    // on the driver's clock: the frames' fixed steps from CLOCK_START_UNIX_SECONDS. Called before
+    // the scene is built; a process reset goes back to the system clock.
+    static void UseDriverClock();
+
     explicit HeadlessDriver(SceneHandles scene);
     ~HeadlessDriver();
 

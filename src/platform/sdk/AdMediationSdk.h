@@ -7,9 +7,11 @@
 //   Instance()                      the process-wide SDK the game talks to
 //   Configure(settings, seed)       the network's settings and the seed of its own random source
 //   Tick(realSeconds)               advances the SDK's clock and delivers what is due
-//   Update()                        the per-frame step on the engine clock: Tick by the real time
-//                                   since the last Update, once per frame however many callers
+//   Update()                        the per-frame step: Tick by the real time since the last
+//                                   Update on its clock, once per frame however many callers
 //                                   ask (the consent gate needs the SDK before the hub is awake)
+//   SetClock(clock)                 the clock Update reads (SdkClock.h); the engine's real time
+//                                   unless set
 //
 // SDK
 //   SetSdkKey(key)                  must precede InitializeSdk
@@ -51,6 +53,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +61,7 @@
 #include "platform/sdk/AdNetworkSettings.h"
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/LocalAdNetwork.h"
+#include "platform/sdk/SdkClock.h"
 #include "platform/sdk/SdkEvent.h"
 
 namespace Platform::Sdk {
@@ -96,6 +100,7 @@ public:
 
     void Tick(double realSeconds);
     void Update();
+    void SetClock(std::shared_ptr<const SdkClock> clock);  // empty: the engine's real time
     std::size_t PendingCallbacks() const { return m_Queue.size(); }
 
     // SDK
@@ -187,6 +192,7 @@ private:
     const std::map<std::string, Unit>& Units(AdFormat format) const;
     FullscreenAdEvents& Events(AdFormat format);
 
+    std::shared_ptr<const SdkClock> m_Clock = SharedEngineClock();
     LocalAdNetwork m_Network;
     double m_Now = 0.0;  // real seconds the SDK has been ticked
     std::int64_t m_LastUpdateFrame = -1;

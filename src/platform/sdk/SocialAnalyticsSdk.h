@@ -20,9 +20,14 @@
 //   LoggedEvents()            what was logged this run, in order (main thread)
 //
 // Settings of the stand-in (take effect at the next Init): SetStartupDelay, SetStartupSucceeds,
-// SetDataFolder (nothing is written to disk until it is set).
-// WaitForStartup(cap) blocks until a running start-up has finished, for tests and for the
-// headless driver, which must not depend on thread timing.
+// SetClock (SdkClock.h; the wall clock unless set), SetDataFolder (nothing is written to disk
+// until it is set).
+// On the wall clock the worker waits the delay out by itself. On a stepped clock (the headless
+// driver's) it waits to be released: Update(), the hub's per-frame step, releases it at the frame
+// the delay has passed on the clock and waits for the worker to hand its handlers to the
+// dispatcher, so they run at the same frame every run (a delay of 0 is released inside Init).
+// WaitForStartup(cap) blocks until a running start-up has finished, for tests; on a stepped
+// clock only Update ends one.
 
 #include <atomic>
 #include <chrono>
@@ -39,6 +44,7 @@
 
 #include "platform/sdk/AppEventParameters.h"
 #include "platform/sdk/JsonLinesFile.h"
+#include "platform/sdk/SdkClock.h"
 
 namespace Platform::Sdk {
 
@@ -69,6 +75,8 @@ public:
     std::optional<std::filesystem::path> EventsFile() const { return m_File.FilePath(); }
     void SetStartupDelay(double seconds);  // negative counts as 0
     void SetStartupSucceeds(bool succeeds);
+    void SetClock(std::shared_ptr<const SdkClock> clock);  // empty: the wall clock
+    void Update();  // main thread, once a frame
 
     void Init(InitCallback onInitComplete);
     bool IsInitialized() const { return m_Initialized.load(); }
@@ -86,7 +94,8 @@ private:
     enum class Phase { Idle, Starting, Done };
 
     void StopWorker();
-    void RunStartup(std::chrono::duration<double> delay, bool succeeds,
+    // Without a delay the worker waits to be released (a stepped clock).
+    void RunStartup(std::optional<std::chrono::duration<double>> delay, bool succeeds,
                     std::shared_ptr<std::atomic<bool>> live);
     void Record(AppEventRecord record);
 
@@ -95,6 +104,7 @@ private:
     mutable std::condition_variable m_Changed;
     Phase m_Phase = Phase::Idle;
     bool m_StopRequested = false;
+    bool m_Released = false;  // a start-up on a stepped clock may finish
     std::vector<InitCallback> m_Pending;
     std::atomic<bool> m_Initialized{false};
     // Cleared by Reset, so a completion still queued in the dispatcher from an earlier run is dropped.
@@ -104,6 +114,8 @@ private:
     // Main thread only.
     double m_StartupDelay = DEFAULT_STARTUP_DELAY_SECONDS;
     bool m_StartupSucceeds = true;
+    std::shared_ptr<const SdkClock> m_Clock = SharedWallClock();
+    std::optional<double> m_ReleaseAt;  // on the clock, while a stepped start-up waits
     JsonLinesFile m_File;
     std::vector<AppEventRecord> m_Logged;
 };

@@ -12,7 +12,17 @@
 
 #include "support/TestSupport.h"
 
+#include "platform/sdk/SdkClock.h"
+
 namespace sdktest {
+
+// A stepped clock the test moves by hand, as the headless driver's frames move theirs.
+class StepClock final : public Platform::Sdk::SdkClock {
+public:
+    double Seconds() const override { return now; }
+    bool Stepped() const override { return true; }
+    double now = 0.0;
+};
 
 // A temporary folder of its own, removed at the end of the scope.
 class TempFolder : public testsupport::TempFolder {

@@ -1,6 +1,5 @@
 #include "app/HeadlessDriver.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -26,6 +25,7 @@
 #include "platform/sdk/SdkClock.h"
 #include "platform/sdk/SocialAnalyticsSdk.h"
 #include "platform/datetime/DateTime.h"
+#include "platform/json/ConfigJson.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/scene/Time.h"
 
@@ -52,33 +52,6 @@ Json Node(const Engine::GameObject& object) {
         if (!child->IsDestroyPending()) children.push_back(Node(*child));
     node["children"] = children;
     return node;
-}
-
-// How deep arrays and objects nest on the line, counted without parsing it, so a line nested
-// too deep is refused before a value is built (the value's own copies and dumps recurse). Counting
-// stops once past `limit`.
-int NestingDepth(const std::string& line, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : line) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) break;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
 }
 
 const bool s_ClockReset = Engine::RegisterProcessReset([] { Platform::DateTime::SetUtcClock(nullptr); });
@@ -128,7 +101,9 @@ std::string HeadlessDriver::HandleLine(const std::string& line) {
 }
 
 Json HeadlessDriver::Handle(const std::string& line) {
-    if (NestingDepth(line, MAX_NESTING) > MAX_NESTING)
+    // Checked on the text, so a line nested too deep is refused before a value is built (the
+    // value's own copies and dumps recurse).
+    if (ConfigJson::FindTooDeep(line, MAX_NESTING))
         return Error("the line nests arrays and objects deeper than " + std::to_string(MAX_NESTING) + " levels");
     const nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
     if (command.is_discarded()) return Error("the line is not JSON");

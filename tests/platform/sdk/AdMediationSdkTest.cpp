@@ -9,7 +9,7 @@
 #include "platform/scene/ProcessState.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/RunSettings.h"
-#include "SdkTestSupport.h"
+#include "support/SdkTestSupport.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the SDK stand-in tests: a fresh folder per test and the JSON lines of a file.
+// Shared by the SDK stand-in tests: a fresh folder per test, the JSON lines of a file and a
+// stepped clock moved by hand.
 
 #include <stdlib.h>
 
@@ -10,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TestSupport.h"
-
 #include "platform/sdk/SdkClock.h"
+#include "support/TestSupport.h"
 
 namespace sdktest {
 

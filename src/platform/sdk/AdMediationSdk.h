@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@
 #include "platform/sdk/AdNetworkSettings.h"
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/LocalAdNetwork.h"
+#include "platform/sdk/SdkClock.h"
 #include "platform/sdk/SdkEvent.h"
 
 namespace Platform::Sdk {
@@ -89,9 +91,11 @@ public:
     const LocalAdNetwork& Network() const { return m_Network; }
 
     void Tick(double realSeconds);  // advances the SDK's clock and delivers what is due
-    // The per-frame step on the engine clock: Tick by the real time since the last Update, once
+    // The per-frame step on its clock: Tick by the real time since the last Update, once
     // per frame however many callers ask (the consent gate needs the SDK before the hub is awake).
     void Update();
+    void SetClock(std::shared_ptr<const SdkClock> clock);  // what Update reads (SdkClock.h); empty: the engine's real time
+    const std::shared_ptr<const SdkClock>& Clock() const { return m_Clock; }
     std::size_t PendingCallbacks() const { return m_Queue.size(); }  // answers not yet delivered
 
     // ---- SDK ---------------------------------------------------------------------------------
@@ -201,6 +205,7 @@ private:
     const std::map<std::string, Unit>& Units(AdFormat format) const;
     FullscreenAdEvents& Events(AdFormat format);
 
+    std::shared_ptr<const SdkClock> m_Clock = SharedEngineClock();
     LocalAdNetwork m_Network;
     double m_Now = 0.0;  // real seconds the SDK has been ticked
     std::int64_t m_LastUpdateFrame = -1;

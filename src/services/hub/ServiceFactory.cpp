@@ -116,6 +116,8 @@ std::shared_ptr<IAdsService> ServiceFactory::MakeEcpmUnitAdsService(const EcpmAd
     // Each unit draws its fills from its own source, fixed by the run's ad seed and its place.
     const std::uint32_t seed = network.Seed() ^ (0x9E3779B9u * static_cast<std::uint32_t>(index + 1));
     auto sdk = std::make_unique<Platform::Sdk::AdMediationSdk>(network.Settings(), seed);
+    // On the main SDK's clock: headless, every network runs on the driver's frames.
+    sdk->SetClock(Platform::Sdk::AdMediationSdk::Instance().Clock());
     return std::make_shared<EcpmUnitModule>(std::move(sdk), unit.Ecpm);
 }
 

@@ -14,6 +14,7 @@
 #include "framework/LogFilter.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/sdk/AdMediationSdk.h"
+#include "platform/sdk/SdkClock.h"
 #include "services/ads/AdsMock.h"
 #include "services/ads/ApplovinModule.h"
 #include "services/ads/EcpmAdsModule.h"
@@ -112,6 +113,9 @@ protected:
 };
 
 TEST_F(EcpmWaterfallTest, TheWaterfallStandsInFrontOfTheMediationModuleWithOneUnitPerEntryInEcpmOrder) {
+    // Not the default clock, so the units are seen to take the one the run gave the main SDK.
+    const auto clock = Platform::Sdk::SharedWallClock();
+    AdMediationSdk::Instance().SetClock(clock);
     ZEQ::ServicesController* hub = WaterfallScene();
     auto waterfall = Waterfall(*hub);
     ASSERT_NE(waterfall, nullptr);
@@ -128,6 +132,7 @@ TEST_F(EcpmWaterfallTest, TheWaterfallStandsInFrontOfTheMediationModuleWithOneUn
         auto own = std::dynamic_pointer_cast<EcpmUnitModule>(unit);
         ASSERT_NE(own, nullptr);
         sdks.push_back(&own->Sdk());
+        EXPECT_EQ(own->Sdk().Clock(), clock) << "every network on the run's clock";
     }
     EXPECT_EQ(ecpms, (std::vector<double>{9, 7, 5}));
     EXPECT_EQ(interstitials, (std::vector<std::string>{"inter-9", "inter-7", "inter-5"}));

@@ -61,14 +61,28 @@ void SceneValuesLoader::Check(const BoardSceneValues& v, ConfigErrors& errors) {
     Channels(v.tubeColor, "tubeColor", errors);
 }
 
-SceneValuesLoad SceneValuesLoader::Load(const std::filesystem::path& assetsFolder) {
+namespace {
+
+SceneValuesLoad Finish(const std::optional<std::string>& text, ConfigErrors& errors) {
     SceneValuesLoad out;
-    const auto path = assetsFolder / SCENE_FOLDER / BOARD_FILE;
-    ConfigErrors errors(path.string());
     BoardSceneValues values;
-    if (auto json = ConfigJson::ReadFile(path, errors))
-        if (ConfigJson::ReadRecord(*json, values, errors)) Check(values, errors);
+    if (text)
+        if (auto json = ConfigJson::ReadText(*text, errors))
+            if (ConfigJson::ReadRecord(*json, values, errors)) SceneValuesLoader::Check(values, errors);
     out.errors = errors.Take();
     if (out.errors.empty()) out.board = values;
     return out;
+}
+
+}  // namespace
+
+SceneValuesLoad SceneValuesLoader::Load(const std::filesystem::path& assetsFolder) {
+    const auto path = assetsFolder / SCENE_FOLDER / BOARD_FILE;
+    ConfigErrors errors(path.string());
+    return Finish(ConfigJson::ReadFileText(path, errors), errors);
+}
+
+SceneValuesLoad SceneValuesLoader::LoadText(std::string_view text, const std::string& file) {
+    ConfigErrors errors(file);
+    return Finish(std::string(text), errors);
 }

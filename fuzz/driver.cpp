@@ -49,8 +49,11 @@ bool SpendsTooLong(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char folder[] = "/tmp/huestack-fuzz-driver-XXXXXX";
-    if (!mkdtemp(folder)) {
+    // In memory where the system has such a folder: the store syncs its file on every save.
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    std::string folder = (base / "huestack-fuzz-driver-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
         std::perror("mkdtemp");
         std::abort();
     }

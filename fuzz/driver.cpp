@@ -26,6 +26,14 @@ constexpr std::int64_t FRAME_BUDGET = 60;
 
 std::filesystem::path g_DataFolder;
 
+// Removes the data folder when the run ends normally (a crash leaves it, with the game's files).
+struct RemoveAtExit {
+    ~RemoveAtExit() {
+        std::error_code ignored;
+        if (!g_DataFolder.empty()) std::filesystem::remove_all(g_DataFolder, ignored);
+    }
+} g_RemoveAtExit;
+
 bool SpendsTooLong(const std::string& line) {
     const nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
     if (!command.is_object()) return false;

@@ -27,4 +27,11 @@ inline void Check(bool holds, const char* what) {
     std::abort();
 }
 
+// A configuration error names the kind of a bad value and never quotes it: a value of any size
+// must not make a message of that size (nor the work of writing it out).
+inline void CheckRuleIsShort(const std::string& rule) {
+    Check(!rule.empty(), "every error gives its rule");
+    Check(rule.size() <= 300, "an error's rule does not quote the value");
+}
+
 }  // namespace fuzz

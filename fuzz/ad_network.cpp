@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(load.settings.has_value() == load.errors.empty(), "settings come exactly when there is no error");
     for (const SettingsError& error : load.errors) {
         fuzz::Check(error.file == file, "every error names the file");
-        fuzz::Check(!error.rule.empty(), "every error gives its rule");
+        fuzz::CheckRuleIsShort(error.rule);
         fuzz::Check(error.Text().rfind(file, 0) == 0, "an error's text starts with the file");
     }
     if (load.settings) fuzz::Check(CheckAdNetworkSettings(*load.settings, file).empty(), "loaded settings keep the rules");

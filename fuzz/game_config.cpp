@@ -27,7 +27,7 @@ std::string ReadWhole(const std::filesystem::path& path) {
 void EachNamesAFile(const std::vector<ConfigError>& errors, const std::set<std::string>& files) {
     for (const ConfigError& error : errors) {
         fuzz::Check(files.count(error.file) == 1, "every error names a file of the configuration");
-        fuzz::Check(!error.rule.empty(), "every error gives its rule");
+        fuzz::CheckRuleIsShort(error.rule);
     }
 }
 

@@ -14,7 +14,7 @@ namespace {
 void EachNamesTheFile(const std::vector<ZEQ::ServicesConfigError>& errors, const std::string& file) {
     for (const auto& error : errors) {
         fuzz::Check(error.file == file, "every error names the file");
-        fuzz::Check(!error.rule.empty(), "every error gives its rule");
+        fuzz::CheckRuleIsShort(error.rule);
     }
 }
 

@@ -1,10 +1,6 @@
 #pragma once
 // Text forms of levels: the JSON text of what the generator makes, for its log lines and the
 // command-line tool, and the developer's short level text.
-//   LevelJsonText   {"numberTube":9,"ballToRemove":3,"tubeData":[{"balls":[0,2,1,1]},...]}
-//                   from the level record's field description, like every record's JSON
-//   LayoutJsonText  [[0,0,0,0],[1,1,1,1],[],[]]   (each inner list a tube, top ball first)
-//   ParseLevelText  "1,1,1,1, 2,2,2,2" -> a level (see below)
 
 #include <optional>
 #include <string>
@@ -12,7 +8,10 @@
 
 #include "game/records/LevelData.h"
 
+// {"numberTube":9,"ballToRemove":3,"tubeData":[{"balls":[0,2,1,1]},...]}, from the level
+// record's field description, like every record's JSON.
 std::string LevelJsonText(const LevelData& level);
+// [[0,0,0,0],[1,1,1,1],[],[]]: each inner list a tube, top ball first.
 std::string LayoutJsonText(const std::vector<std::vector<int>>& layout);
 
 // The developer's comma-separated colour ids as a level: every four entries fill one tube, the

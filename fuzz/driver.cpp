@@ -23,9 +23,6 @@
 namespace {
 
 constexpr std::int64_t FRAME_BUDGET = 60;
-// The driver's caps on one command: an hour of game time.
-constexpr double MAX_FRAMES = 216000;
-constexpr double MAX_WAIT_SECONDS = 3600;
 
 std::filesystem::path g_DataFolder;
 
@@ -46,13 +43,13 @@ bool SpendsTooLong(const std::string& line) {
         const auto n = command.find("n");
         if (n == command.end() || !n->is_number()) return false;
         const double frames = n->get<double>();
-        return frames > FRAME_BUDGET && frames <= MAX_FRAMES;
+        return frames > FRAME_BUDGET && frames <= static_cast<double>(app::HeadlessDriver::MAX_FRAMES);
     }
     if (*cmd == "wait") {
         const auto s = command.find("seconds");
         if (s == command.end() || !s->is_number()) return false;
         const double seconds = s->get<double>();
-        return seconds > FRAME_BUDGET * app::HeadlessDriver::FRAME_STEP && seconds <= MAX_WAIT_SECONDS;
+        return seconds > FRAME_BUDGET * app::HeadlessDriver::FRAME_STEP && seconds <= app::HeadlessDriver::MAX_WAIT_SECONDS;
     }
     return false;
 }
@@ -97,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::istringstream lines(fuzz::Text(data, size));
         for (std::string line; std::getline(lines, line);) {
             if (SpendsTooLong(line)) continue;
-            const std::string answer = driver.Handle(line).dump();
+            const std::string answer = driver.HandleLine(line);
             fuzz::Check(answer.find('\n') == std::string::npos, "one answer is one line");
             const nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
             fuzz::Check(parsed.is_object() && parsed.contains("ok"), "every answer is an object with \"ok\"");

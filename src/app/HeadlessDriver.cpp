@@ -51,7 +51,7 @@ Json Node(const Engine::GameObject& object) {
 
 Json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
-HeadlessDriver::HeadlessDriver(SceneHandles scene)
+HeadlessDriver::HeadlessDriver(const SceneHandles& scene)
     : m_Scene(scene), m_Log(std::make_shared<Engine::CaptureSink>()) {
     Engine::Log::AddSink(m_Log);
 }

@@ -18,7 +18,7 @@ class HeadlessDriver {
 public:
     static constexpr double FRAME_STEP = 1.0 / 60.0;
 
-    explicit HeadlessDriver(SceneHandles scene);
+    explicit HeadlessDriver(const SceneHandles& scene);
     ~HeadlessDriver();
 
     // Handles one command line and gives its answer.

@@ -70,8 +70,8 @@ void HeadlessDriver::UseDriverClock() {
 
 Json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
-HeadlessDriver::HeadlessDriver(SceneHandles scene, std::shared_ptr<Engine::CaptureSink> startLog)
-    : m_Scene(scene), m_Log(startLog) {
+HeadlessDriver::HeadlessDriver(const SceneHandles& scene, std::shared_ptr<Engine::CaptureSink> startLog)
+    : m_Scene(scene), m_Log(std::move(startLog)) {
     if (m_Log) return;
     m_Log = std::make_shared<Engine::CaptureSink>();
     Engine::Log::AddSink(m_Log);

@@ -252,7 +252,7 @@ void ServicesController::BehaviourAwake() {
 }
 
 std::string ServicesController::ReadServerUrl() {
-    const std::string builtIn = TimeServerSettings::REQUEST_URL;
+    std::string builtIn = TimeServerSettings::REQUEST_URL;
     if (!m_DataSecure->HasKey(SERVER_URL_KEY)) return builtIn;
     std::string stored = m_DataSecure->GetString(SERVER_URL_KEY, builtIn);
     if (IsServerAddress(stored)) return stored;
@@ -442,7 +442,8 @@ void ServicesController::ShowFullAds(std::function<void()> closeCallback, std::f
         return;
     }
     Engine::Ref<ServicesController> self(this);
-    AdsCallback onResult = [self, closeCallback, canShowCallback, cantShowCallback](const AdsEventArgs& result) {
+    AdsCallback onResult = [self, closeCallback = std::move(closeCallback), canShowCallback = std::move(canShowCallback),
+                            cantShowCallback = std::move(cantShowCallback)](const AdsEventArgs& result) {
         if (!result.isSuccess) {
             SafeInvoke(cantShowCallback);
             SafeInvoke(closeCallback);

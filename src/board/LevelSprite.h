@@ -11,6 +11,7 @@
 
 #include "board/BallSprite.h"
 #include "board/TubeSprite.h"
+#include "board/rules/BoardRules.h"
 #include "framework/BaseBehaviour.h"
 #include "game/records/LevelData.h"
 #include "platform/render/Material.h"
@@ -46,7 +47,9 @@ public:
     BallSprite* SelectingBall() const { return m_SelectingBall; }
     const glm::vec4& ColorBlur() const { return m_ColorBlur; }
 
-    // Rules
+    // Rules: every decision comes from BoardRules over the board's state.
+    BoardState State();                 // every tube of ListTubeSprites, in that order
+    static ColourRule CurrentColourRule();  // from Game.isGameHaveNoRule, read at every call
     bool CheckMovable(BallSprite* ballSprite, TubeSprite* destinationTube);
     void MoveBallToDifferentTube(BallSprite* ballSprite, TubeSprite* destinationTube, bool isUndo);
     bool CheckCompleteTube(TubeSprite* tubeSprite);

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "board/rules/BoardRules.h"
 #include "platform/input/TapTarget.h"
 #include "platform/scene/GameObject.h"
 
@@ -31,6 +32,7 @@ public:
     glm::vec3 LiftPosition() const;
 
     bool CheckAllTubeSameColor() const;
+    TubeState State() const;  // its colour ids, capacity and whether it shows
 
     void EnableTube(bool enable);
     bool TubeEnabled() const;

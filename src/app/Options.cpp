@@ -13,12 +13,14 @@ bool ParseInt(const std::string& text, std::int64_t& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: huestack [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--mode device|editor]\n"
-           "                [--platform android|ios] [--seed N] [--device phone|tablet]\n"
-           "                [--screenshot FILE] [--script FILE]\n"
+    return "usage: huestack solve [--fewest] [--no-rule] [--bonus] [--seconds S] [--memory MIB] < LEVEL\n"
+           "       huestack [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--mode device|editor]\n"
+           "                       [--platform android|ios] [--seed N] [--device phone|tablet]\n"
+           "                       [--screenshot FILE] [--script FILE]\n"
            "  without --headless the board runs in a window; --frames N stops it after N frames,\n"
            "  --screenshot FILE writes the last frame as PNG (after 30 frames unless --frames says),\n"
-           "  --script FILE runs driver commands (JSON lines, as --headless reads) before the frames\n";
+           "  --script FILE runs driver commands (JSON lines, as --headless reads) before the frames;\n"
+           "  solve reads a level (JSON record or developer level text) and prints whether and how it is won\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {

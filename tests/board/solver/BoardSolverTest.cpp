@@ -83,6 +83,11 @@ const HandCase kHand[] = {
      UNSOLVABLE},
     {"FiveSlotsNoColourRule", Board({{0, 1, 1, 1}, {1, 0, 0, 0}, {2, 2, 2, 2}}, {4, 4, 5}), ColourRule::Free, 3},
     {"FourOfAColourInFiveSlotsIsComplete", Board({{0}, {0, 0, 0}}, {4, 5}), ColourRule::Match, 1},
+    // With the rule the ones can gather on one tube but the last of them has nowhere to go.
+    {"ColourRuleMattersWith", BoardRules::BoardOfLevel(Level(3, {{0, 1, 1, 0}, {0, 1, 1, 0}}), false), ColourRule::Match,
+     UNSOLVABLE},
+    {"ColourRuleMattersWithout", BoardRules::BoardOfLevel(Level(3, {{0, 1, 1, 0}, {0, 1, 1, 0}}), false),
+     ColourRule::Free, 11},
     // Moves exist, but every line ends stuck.
     {"EveryLineEndsStuck", BoardRules::BoardOfLevel(Level(4, {{2, 2, 0, 0}, {2, 1, 1, 2}, {0, 1, 1, 0}}), false),
      ColourRule::Match, UNSOLVABLE},
@@ -206,7 +211,9 @@ TEST_F(SolverDeals, SmallDealsAgreeWithAPlainSearch) {
             const SolveStatus status = want == UNSOLVABLE ? SolveStatus::Unsolvable : SolveStatus::Solved;
             EXPECT_EQ(fast.status, status);
             ASSERT_EQ(fewest.status, status);
-            if (status == SolveStatus::Solved) EXPECT_EQ(static_cast<int>(fewest.moves.size()), want);
+            if (status == SolveStatus::Solved) {
+                EXPECT_EQ(static_cast<int>(fewest.moves.size()), want);
+            }
         }
 }
 

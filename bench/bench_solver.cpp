@@ -1,6 +1,7 @@
 // The solver on the deals the game hands out: 1,000 generated levels (seeds 1..1000, seeded as
 // `huestack-levels generate SEED COLOURS` seeds them) of 7, 9 and 12 colours, with the colour
-// rule. Each case runs once over all deals and reports, as counters: the shares solved, proved
+// rule, and the same without it (its deals have one empty tube, as the game deals them then).
+// Each case runs once over all deals and reports, as counters: the shares solved, proved
 // unsolvable and undecided, the median and 99th-percentile time of one search (ms), the median
 // fewest moves (the fewest-moves cases) and the largest table one search built (MiB).
 // Caps of one search: 10 s and 512 MiB.
@@ -14,6 +15,8 @@
 #include "board/generator/RandomSeeds.h"
 #include "board/rules/BoardRules.h"
 #include "board/solver/BoardSolver.h"
+#include "framework/Pool.h"
+#include "game/records/Game.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/ProcessState.h"
 
@@ -21,10 +24,11 @@ namespace {
 
 constexpr int DEALS = 1000;
 
-std::vector<BoardState> Deals(int colours) {
+std::vector<BoardState> Deals(int colours, bool noRule) {
     Engine::ResetProcessState();
     Engine::Log::SetStderrEnabled(false);
     Engine::Log::SetFilter(Engine::LogSeverity::Warning);
+    ZEQ::Pool::Get<ZEQ::Game>()->isGameHaveNoRule = noRule;
     std::vector<BoardState> deals;
     for (int seed = 1; seed <= DEALS; ++seed) {
         SeedAllRandomSources(seed);
@@ -41,8 +45,10 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(i, values.size() - 1)];
 }
 
-void Run(benchmark::State& state, int colours, bool fewest) {
-    const std::vector<BoardState> deals = Deals(colours);
+void Run(benchmark::State& state, bool fewest) {
+    const int colours = static_cast<int>(state.range(0));
+    const ColourRule rule = state.range(1) != 0 ? ColourRule::Free : ColourRule::Match;
+    const std::vector<BoardState> deals = Deals(colours, rule == ColourRule::Free);
     SolveLimits limits;
     limits.seconds = 10.0;
     for (auto _ : state) {
@@ -52,8 +58,8 @@ void Run(benchmark::State& state, int colours, bool fewest) {
         std::size_t peak = 0;
         for (const BoardState& deal : deals) {
             const auto begin = std::chrono::steady_clock::now();
-            const SolveResult r = fewest ? BoardSolver::SolveFewest(deal, ColourRule::Match, limits)
-                                         : BoardSolver::Solve(deal, ColourRule::Match, limits);
+            const SolveResult r =
+                fewest ? BoardSolver::SolveFewest(deal, rule, limits) : BoardSolver::Solve(deal, rule, limits);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
             peak = std::max(peak, r.peakBytes);
             if (r.status == SolveStatus::Solved) {
@@ -76,11 +82,12 @@ void Run(benchmark::State& state, int colours, bool fewest) {
     }
 }
 
-void BM_Solve(benchmark::State& state) { Run(state, static_cast<int>(state.range(0)), false); }
-void BM_SolveFewest(benchmark::State& state) { Run(state, static_cast<int>(state.range(0)), true); }
+void BM_Solve(benchmark::State& state) { Run(state, false); }
+void BM_SolveFewest(benchmark::State& state) { Run(state, true); }
 
-BENCHMARK(BM_Solve)->Arg(7)->Arg(9)->Arg(12)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_SolveFewest)->Arg(7)->Arg(9)->Arg(12)->Iterations(1)->Unit(benchmark::kSecond);
+// Arguments: colours, and 1 for the no-colour-rule variant.
+BENCHMARK(BM_Solve)->ArgsProduct({{7, 9, 12}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SolveFewest)->ArgsProduct({{7, 9, 12}, {0}})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

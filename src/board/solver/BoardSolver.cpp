@@ -384,7 +384,120 @@ std::vector<MoveBallData> BoardMoves(const Layout& layout, Tubes t, const std::v
     return moves;
 }
 
+// Best first over the states seen: buckets by f = g + weight * h, and within one f by h, the
+// deepest first. With weight 1 it is A*: h changes by at most one a move, so the first time a
+// state is taken out its g is the fewest moves to it, and a better g found later still
+// re-opens it. A larger weight leads the search on faster, to a way that may be longer.
+SolveResult BestFirst(const Prepared& p, ColourRule rule, const SolveLimits& limits, int weight) {
+    const Layout& L = p.layout;
+    using namespace BoardSolver;
+
+    Budget budget(limits.memoryBytes);
+    StateTable seen(L.words, budget);
+    std::vector<std::uint32_t> parent;
+    std::vector<std::uint16_t> depth;
+    std::vector<std::uint8_t> bound;
+    std::vector<std::vector<std::vector<std::uint32_t>>> open;  // [f][h] -> ids
+    std::size_t openEntries = 0;
+    std::size_t lowest = 0;  // no bucket below it holds an entry
+    Clock clock(limits.seconds);
+    auto stop = [&](const char* why) { return Stopped(why, seen.Size(), budget.Peak()); };
+    auto enqueue = [&](std::uint32_t id) {
+        const auto f = static_cast<std::size_t>(depth[id] + weight * bound[id]);
+        // The bucket lists themselves are small: f and h stay below a few hundred.
+        if (open.size() <= f) open.resize(f + 1);
+        if (open[f].size() <= bound[id]) open[f].resize(bound[id] + std::size_t{1});
+        auto& bucket = open[f][bound[id]];
+        if (!budget.Room(bucket)) return false;
+        bucket.push_back(id);
+        ++openEntries;
+        lowest = std::min(lowest, f);
+        return true;
+    };
+    auto record = [&](std::uint32_t from, std::uint16_t g, std::uint8_t h) {
+        if (!budget.Room(parent) || !budget.Room(depth) || !budget.Room(bound)) return false;
+        parent.push_back(from);
+        depth.push_back(g);
+        bound.push_back(h);
+        return true;
+    };
+    auto path = [&](std::uint32_t id) {
+        std::vector<Key> keys;
+        for (; id != 0; id = parent[id]) {
+            Key k;
+            std::copy(seen.KeyOf(id), seen.KeyOf(id) + L.words, k.w.begin());
+            keys.push_back(k);
+        }
+        std::reverse(keys.begin(), keys.end());
+        return keys;
+    };
+
+    bool added = false;
+    if (!seen.Insert(Pack(L, p.start), added) || !record(0, 0, static_cast<std::uint8_t>(Bound(L, p.start))) ||
+        !enqueue(0))
+        return stop("memory");
+    std::array<Move, MAX_TUBES * MAX_TUBES> buffer{};
+    while (openEntries > 0) {
+        std::size_t& f = lowest;
+        // The lowest f, and in it the lowest h: a child of the same f has a lower h than its parent.
+        while (f < open.size() && std::all_of(open[f].begin(), open[f].end(), [](const auto& b) { return b.empty(); })) ++f;
+        std::size_t h = 0;
+        while (open[f][h].empty()) ++h;
+        const std::uint32_t id = open[f][h].back();
+        open[f][h].pop_back();
+        --openEntries;
+        // A stale entry: the state was reached sooner.
+        if (static_cast<std::size_t>(depth[id] + weight * bound[id]) != f) continue;
+        if (clock.Over()) return stop("time");
+        const Tubes t = Unpack(L, seen.KeyOf(id));
+        Key parentKey;
+        std::copy(seen.KeyOf(parent[id]), seen.KeyOf(parent[id]) + L.words, parentKey.w.begin());
+        const int n = Moves(L, t, rule, Move{}, false, buffer.data());
+        for (int i = 0; i < n; ++i) {
+            const Tubes next = After(t, buffer[static_cast<std::size_t>(i)]);
+            const Key key = Pack(L, next);
+            // The move that takes back the last one leads to the parent.
+            if (id != 0 && std::equal(key.w.begin(), key.w.begin() + L.words, parentKey.w.begin())) continue;
+            const auto child = seen.Insert(key, added);
+            if (!child) return stop("memory");
+            const auto g = static_cast<std::uint16_t>(depth[id] + 1);
+            if (added) {
+                if (!record(id, g, static_cast<std::uint8_t>(Bound(L, next)))) return stop("memory");
+            } else if (weight == 1 && g < depth[*child]) {
+                parent[*child] = id;
+                depth[*child] = g;
+            } else {
+                continue;
+            }
+            if (bound[*child] == 0) {
+                // Won: no state still open can lead to a shorter way (its f is at least f).
+                SolveResult r;
+                r.status = SolveStatus::Solved;
+                r.moves = BoardMoves(L, p.start, path(*child), rule);
+                r.states = seen.Size();
+                r.peakBytes = budget.Peak();
+                return r;
+            }
+            if (!enqueue(*child)) return stop("memory");
+        }
+    }
+    SolveResult r;
+    r.status = SolveStatus::Unsolvable;
+    r.states = seen.Size();
+    r.peakBytes = budget.Peak();
+    return r;
+}
+
+
 }  // namespace
+
+
+
+
+// Without the colour rule the fast search is A* with the bound counted twice: most moves leave
+// the bound as it was, which leaves a depth-first search without a lead; the moves it finds are
+// short though not always the fewest.
+constexpr int FREE_WEIGHT = 2;
 
 namespace BoardSolver {
 
@@ -416,6 +529,7 @@ std::optional<std::string> Unsupported(const BoardState& state) {
 SolveResult Solve(const BoardState& state, ColourRule rule, const SolveLimits& limits) {
     const Prepared p = Prepare(state);
     if (p.answer) return Early(p);
+    if (rule == ColourRule::Free) return BestFirst(p, rule, limits, FREE_WEIGHT);
     const Layout& L = p.layout;
 
     // Depth first, the most promising move first (the lowest bound afterwards, then a move onto a
@@ -494,104 +608,7 @@ SolveResult Solve(const BoardState& state, ColourRule rule, const SolveLimits& l
 SolveResult SolveFewest(const BoardState& state, ColourRule rule, const SolveLimits& limits) {
     const Prepared p = Prepare(state);
     if (p.answer) return Early(p);
-    const Layout& L = p.layout;
-
-    // A*: states in buckets by f = g + h, and within one f by h, the deepest first. The bound h
-    // changes by at most one a move, so the first time a state is taken out its g is the
-    // fewest moves to it; a better g found later still re-opens it.
-    Budget budget(limits.memoryBytes);
-    StateTable seen(L.words, budget);
-    std::vector<std::uint32_t> parent;
-    std::vector<std::uint16_t> depth;
-    std::vector<std::uint8_t> bound;
-    std::vector<std::vector<std::vector<std::uint32_t>>> open;  // [f][h] -> ids
-    std::size_t openEntries = 0;
-    Clock clock(limits.seconds);
-    auto stop = [&](const char* why) { return Stopped(why, seen.Size(), budget.Peak()); };
-    auto enqueue = [&](std::uint32_t id) {
-        const auto f = static_cast<std::size_t>(depth[id] + bound[id]);
-        // The bucket lists themselves are small: f and h stay below a few hundred.
-        if (open.size() <= f) open.resize(f + 1);
-        if (open[f].size() <= bound[id]) open[f].resize(bound[id] + std::size_t{1});
-        auto& bucket = open[f][bound[id]];
-        if (!budget.Room(bucket)) return false;
-        bucket.push_back(id);
-        ++openEntries;
-        return true;
-    };
-    auto record = [&](std::uint32_t from, std::uint16_t g, std::uint8_t h) {
-        if (!budget.Room(parent) || !budget.Room(depth) || !budget.Room(bound)) return false;
-        parent.push_back(from);
-        depth.push_back(g);
-        bound.push_back(h);
-        return true;
-    };
-    auto path = [&](std::uint32_t id) {
-        std::vector<Key> keys;
-        for (; id != 0; id = parent[id]) {
-            Key k;
-            std::copy(seen.KeyOf(id), seen.KeyOf(id) + L.words, k.w.begin());
-            keys.push_back(k);
-        }
-        std::reverse(keys.begin(), keys.end());
-        return keys;
-    };
-
-    bool added = false;
-    if (!seen.Insert(Pack(L, p.start), added) || !record(0, 0, static_cast<std::uint8_t>(Bound(L, p.start))) ||
-        !enqueue(0))
-        return stop("memory");
-    std::array<Move, MAX_TUBES * MAX_TUBES> buffer{};
-    std::size_t f = 0;
-    while (openEntries > 0) {
-        // The lowest f, and in it the lowest h: a child of the same f has a lower h than its parent.
-        while (f < open.size() && std::all_of(open[f].begin(), open[f].end(), [](const auto& b) { return b.empty(); })) ++f;
-        std::size_t h = 0;
-        while (open[f][h].empty()) ++h;
-        const std::uint32_t id = open[f][h].back();
-        open[f][h].pop_back();
-        --openEntries;
-        if (static_cast<std::size_t>(depth[id] + bound[id]) != f) continue;  // a stale entry: the state was reached sooner
-        if (clock.Over()) return stop("time");
-        const Tubes t = Unpack(L, seen.KeyOf(id));
-        Key parentKey;
-        std::copy(seen.KeyOf(parent[id]), seen.KeyOf(parent[id]) + L.words, parentKey.w.begin());
-        const int n = Moves(L, t, rule, Move{}, false, buffer.data());
-        for (int i = 0; i < n; ++i) {
-            const Tubes next = After(t, buffer[static_cast<std::size_t>(i)]);
-            const Key key = Pack(L, next);
-            // The move that takes back the last one leads to the parent.
-            if (id != 0 && std::equal(key.w.begin(), key.w.begin() + L.words, parentKey.w.begin())) continue;
-            const auto child = seen.Insert(key, added);
-            if (!child) return stop("memory");
-            const auto g = static_cast<std::uint16_t>(depth[id] + 1);
-            if (added) {
-                if (!record(id, g, static_cast<std::uint8_t>(Bound(L, next)))) return stop("memory");
-            } else if (g < depth[*child]) {
-                parent[*child] = id;
-                depth[*child] = g;
-                // Re-opened below the f being taken: look from there again.
-                f = std::min(f, static_cast<std::size_t>(g + bound[*child]));
-            } else {
-                continue;
-            }
-            if (bound[*child] == 0) {
-                // Won: no state still open can lead to a shorter way (its f is at least f).
-                SolveResult r;
-                r.status = SolveStatus::Solved;
-                r.moves = BoardMoves(L, p.start, path(*child), rule);
-                r.states = seen.Size();
-                r.peakBytes = budget.Peak();
-                return r;
-            }
-            if (!enqueue(*child)) return stop("memory");
-        }
-    }
-    SolveResult r;
-    r.status = SolveStatus::Unsolvable;
-    r.states = seen.Size();
-    r.peakBytes = budget.Peak();
-    return r;
+    return BestFirst(p, rule, limits, 1);
 }
 
 bool Replays(const BoardState& state, const std::vector<MoveBallData>& moves, ColourRule rule) {

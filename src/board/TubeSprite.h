@@ -30,6 +30,7 @@ public:
     glm::vec3 TopBallPosition() const;
     glm::vec3 SlotPosition(int slot) const;  // world position, clamped to the slots
     glm::vec3 LiftPosition() const;
+    glm::vec3 MouthPosition() const;  // world position of the middle of the tube's open top
 
     bool CheckAllTubeSameColor() const;
     TubeState State() const;  // its colour ids, capacity and whether it shows

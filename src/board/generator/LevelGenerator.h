@@ -1,15 +1,17 @@
 #pragma once
 // Levels dealt at random, and a developer routine that scrambles a solved layout.
 //
-//   SimpleGenerateLevel(seed, n)      n colours, four balls each, dealt into n full tubes, plus
+//   SimpleGenerateLevel(seed, n, t)   n colours, four balls each, dealt into n full tubes, plus
 //                                     two empty tubes (one in the no-colour-rule variant,
 //                                     Game.isGameHaveNoRule). The deal draws from the shuffle
 //                                     generator (RandomUtils::Rng), so the same seed deals anew
 //                                     each call; the seed drives only the pick of ballToRemove.
-//                                     n outside 1 .. MaxColours() is clamped, with an error
-//                                     logged. The record is logged as JSON text.
-//   MaxColours(noRule)                the most colours the board holds: its regular tubes less
-//                                     the empty ones, and no more than the ball looks
+//                                     n outside 1 .. MaxColours(noRule, t) is clamped, with an
+//                                     error logged, so the level fits a board of t regular
+//                                     tubes (14 when not given). The record is logged as JSON.
+//   MaxColours(noRule, t)             the most colours a board of t regular tubes holds: its
+//                                     tubes less the empty ones (at least 1), and no more than
+//                                     the ball looks
 //   GenerateLevel()                   developer routine: scrambles GenerateEndData(7, 4, 2) by
 //                                     reversed moves until two tubes are empty again or 1000
 //                                     moves are made; only logs. A reversed move never empties
@@ -28,14 +30,17 @@
 
 #include <vector>
 
+#include "board/BoardLimits.h"
 #include "game/records/LevelData.h"
 
 class LevelGenerator {
 public:
     using Layout = std::vector<std::vector<int>>;
 
-    static LevelData SimpleGenerateLevel(int levelSeed, int numberTypeBall);
-    static int MaxColours(bool noRule);
+    // regularTubes: the tubes of the board in use (the bonus tube not counted).
+    static LevelData SimpleGenerateLevel(int levelSeed, int numberTypeBall,
+                                         int regularTubes = BoardLimits::REGULAR_TUBES);
+    static int MaxColours(bool noRule, int regularTubes = BoardLimits::REGULAR_TUBES);
 
     static void GenerateLevel();
     static Layout GenerateEndData(int numberTypeBall, int ballEachTube, int emptyTube);

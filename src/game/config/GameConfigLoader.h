@@ -8,8 +8,13 @@
 //   Load(assetsFolder)      every file of GameConfig.h; the records when all hold, else every
 //                           error: one per file for a file that cannot be read as its record,
 //                           one per broken rule otherwise
+//   LoadTexts(texts, folder)  the same from the files' texts (file name -> text; a name left
+//                           out is a missing file); folder only names the files in the errors
+//   CheckText(name, text, file)  one file of FileNames() from its text, read as its record and
+//                           checked; its errors, citing `file`
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +39,10 @@ public:
     static std::string InterDelayFile(int version);  // "inter_delay_v1.json" .. "inter_delay_v3.json"
     static std::vector<std::string> FileNames();      // every file Load reads, in its order
 
+    using Texts = std::map<std::string, std::string>;  // file name -> the file's text
+
     static std::filesystem::path DefaultAssetsFolder();
     static GameConfigLoad Load(const std::filesystem::path& assetsFolder);
+    static GameConfigLoad LoadTexts(const Texts& texts, const std::filesystem::path& assetsFolder);
+    static std::vector<ConfigError> CheckText(const std::string& name, std::string_view text, const std::string& file);
 };

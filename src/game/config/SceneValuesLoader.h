@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/BoardSceneValues.h"
@@ -20,5 +22,7 @@ public:
     static constexpr const char* BOARD_FILE = "board.json";
 
     static SceneValuesLoad Load(const std::filesystem::path& assetsFolder);
+    // The same from the file's text; `file` names the file in the errors.
+    static SceneValuesLoad LoadText(std::string_view text, const std::string& file);
     static void Check(const BoardSceneValues& values, ConfigErrors& errors);
 };

@@ -10,10 +10,13 @@ namespace {
 
 using Records::Json;
 
-// Far above any configuration file; a bigger one is a mistake, not something to read.
-constexpr std::uintmax_t MAX_FILE_BYTES = 4u << 20;
-
 std::string Join(const std::string& path, const std::string& name) { return path.empty() ? name : path + "." + name; }
+
+// A member name as errors show it: a name of any length would make a message of that length.
+std::string Shown(const std::string& name) {
+    constexpr std::size_t LONGEST = 64;
+    return name.size() <= LONGEST ? name : name.substr(0, LONGEST) + "... (" + std::to_string(name.size()) + " characters)";
+}
 
 // Where the parser stands, for naming a member that appears twice.
 struct Frame {
@@ -27,7 +30,7 @@ std::string PathOf(const std::vector<Frame>& stack, std::size_t frames) {
     std::string path;
     for (std::size_t i = 0; i < frames; ++i) {
         const auto& f = stack[i];
-        path = f.object ? Join(path, f.key) : path + "[" + std::to_string(f.index) + "]";
+        path = f.object ? Join(path, Shown(f.key)) : path + "[" + std::to_string(f.index) + "]";
     }
     return path;
 }
@@ -46,7 +49,7 @@ void Walk(const Json& file, const Json& written, const std::string& path, const 
     if (written.is_object() && file.is_object()) {
         for (auto it = file.begin(); it != file.end(); ++it) {
             const std::string& key = it.key();
-            const std::string where = Join(path, key);
+            const std::string where = Join(path, Shown(key));
             if (auto other = elsewhere.find(key); other != elsewhere.end()) {
                 errors.Fail(where, other->second);
             } else if (readOnly.count(key)) {
@@ -73,7 +76,61 @@ void Walk(const Json& file, const Json& written, const std::string& path, const 
 
 }  // namespace
 
+std::optional<std::size_t> FindTooDeep(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Position(std::string_view text, std::size_t offset) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::string ParserMessage(const std::string& what) {
+    // "[json.exception.parse_error.101] parse error at line 2, column 3: syntax error while
+    // parsing value - invalid literal; last read: '<token>'; expected ..."
+    std::string out = what;
+    if (const auto bracket = out.find("] "); out.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)
+        out.erase(0, bracket + 2);
+    if (const auto read = out.find("; last read: '"); read != std::string::npos) {
+        const auto expected = out.rfind("'; expected");
+        out = out.substr(0, read) + (expected != std::string::npos && expected > read ? out.substr(expected + 1) : "");
+    }
+    return out;
+}
+
 std::optional<Json> ReadFile(const std::filesystem::path& path, ConfigErrors& errors) {
+    const auto text = ReadFileText(path, errors);
+    if (!text) return std::nullopt;
+    return ReadText(*text, errors);
+}
+
+std::optional<std::string> ReadFileText(const std::filesystem::path& path, ConfigErrors& errors) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(status)) return errors.Fail("", "the file is missing"), std::nullopt;
@@ -88,6 +145,17 @@ std::optional<Json> ReadFile(const std::filesystem::path& path, ConfigErrors& er
     if (!in) return errors.Fail("", "cannot be opened"), std::nullopt;
     std::ostringstream text;
     if (size > 0) text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<Json> ReadText(std::string_view text, ConfigErrors& errors) {
+    if (text.size() > MAX_FILE_BYTES)
+        return errors.Fail("", "is " + std::to_string(text.size()) + " bytes; a configuration file holds at most " +
+                                   std::to_string(MAX_FILE_BYTES)),
+               std::nullopt;
+    if (const auto deep = FindTooDeep(text, MAX_DEPTH))
+        return errors.Fail("", "nests deeper than " + std::to_string(MAX_DEPTH) + " levels at " + Position(text, *deep)),
+               std::nullopt;
 
     std::vector<Frame> stack;
     std::optional<std::string> duplicate;
@@ -115,20 +183,21 @@ std::optional<Json> ReadFile(const std::filesystem::path& path, ConfigErrors& er
     };
     Json json;
     try {
-        json = Json::parse(text.str(), callback);
+        json = Json::parse(text, callback);
+    } catch (const Json::out_of_range&) {
+        // The one the parser raises itself: a number too large for a double (it quotes the
+        // number, of any length, and gives no position).
+        errors.Fail("", "is not valid JSON: it holds a number too large for a double");
+        return std::nullopt;
     } catch (const Json::exception& e) {
-        // A syntax error reads "[json.exception.parse_error.101] parse error at line 2, column 3:
-        // ..."; the position and the reason are what the author needs. A number too large for a
-        // double comes without a position.
-        std::string what = e.what();
-        if (const auto bracket = what.find("] "); what.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)
-            what.erase(0, bracket + 2);
+        // The position and the reason are what the author needs.
+        const std::string what = ParserMessage(e.what());
         const auto at = what.find("at line");
         errors.Fail("", at == std::string::npos ? "is not valid JSON: " + what : "is not valid JSON " + what.substr(at));
         return std::nullopt;
     }
     if (duplicate) return errors.Fail(*duplicate, "appears twice in its object"), std::nullopt;
-    if (!json.is_object()) return errors.Fail("", "must hold one JSON object"), std::nullopt;
+    if (!json.is_object()) return errors.Fail("", "must hold one JSON object, got " + Records::KindOf(json)), std::nullopt;
     return json;
 }
 

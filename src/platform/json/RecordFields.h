@@ -56,6 +56,13 @@ struct Field {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
+// What kind of value a JSON value is, for error texts: "a text", "a list", "a whole number" ...
+// Errors name the kind and never quote the value, which may be megabytes long.
+std::string KindOf(const Json& value);
+
+// "expected <what>, got <kind of value>".
+inline std::string Expected(const std::string& what, const Json& value) { return "expected " + what + ", got " + KindOf(value); }
+
 // Errors read "<path>: <rule>", the path built from ".field" and "[index]" steps as they
 // come back up from the value that was refused.
 inline std::string AtPath(const std::string& step, const std::string& why) {
@@ -97,7 +104,7 @@ template <>
 struct Value<bool> {
     static Json Write(bool v) { return v; }
     static bool Read(const Json& j, bool& out, std::string& error) {
-        if (!j.is_boolean()) return (error = "expected true or false"), false;
+        if (!j.is_boolean()) return (error = Expected("true or false", j)), false;
         out = j.get<bool>();
         return true;
     }
@@ -115,7 +122,7 @@ struct Value<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, boo
                    j.get<double>() == std::trunc(j.get<double>())) {
             n = j.get<double>();
         } else {
-            return (error = "expected a whole number"), false;
+            return (error = Expected("a whole number", j)), false;
         }
         if (n < static_cast<long double>(std::numeric_limits<V>::min()) ||
             n > static_cast<long double>(std::numeric_limits<V>::max()))
@@ -135,7 +142,7 @@ struct Value<V, std::enable_if_t<std::is_floating_point_v<V>>> {
         return std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
     }
     static bool Read(const Json& j, V& out, std::string& error) {
-        if (!j.is_number()) return (error = "expected a number"), false;
+        if (!j.is_number()) return (error = Expected("a number", j)), false;
         out = static_cast<V>(j.get<double>());
         return true;
     }
@@ -146,7 +153,7 @@ struct Value<std::string> {
     static Json Write(const std::string& v) { return v; }
     static bool Read(const Json& j, std::string& out, std::string& error) {
         if (j.is_null()) return (out.clear()), true;
-        if (!j.is_string()) return (error = "expected a text"), false;
+        if (!j.is_string()) return (error = Expected("a text", j)), false;
         out = j.get<std::string>();
         return true;
     }
@@ -168,9 +175,9 @@ template <>
 struct Value<Platform::DateTime> {
     static Json Write(const Platform::DateTime& v) { return v.ToIsoString(); }
     static bool Read(const Json& j, Platform::DateTime& out, std::string& error) {
-        if (!j.is_string()) return (error = "expected a date-time text"), false;
+        if (!j.is_string()) return (error = Expected("a date-time text", j)), false;
         auto parsed = Platform::DateTime::ParseIso(j.get<std::string>());
-        if (!parsed) return (error = "\"" + j.get<std::string>() + "\" is not an ISO 8601 date-time"), false;
+        if (!parsed) return (error = "the text is not an ISO 8601 date-time"), false;
         out = *parsed;
         return true;
     }
@@ -185,7 +192,7 @@ struct Value<std::vector<V>> {
     }
     static bool Read(const Json& j, std::vector<V>& out, std::string& error) {
         if (j.is_null()) return (out.clear()), true;
-        if (!j.is_array()) return (error = "expected a list"), false;
+        if (!j.is_array()) return (error = Expected("a list", j)), false;
         std::vector<V> list;
         list.reserve(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -206,7 +213,7 @@ struct Value<R, std::enable_if_t<Described<R>>> {
         return out;
     }
     static bool Read(const Json& j, R& record, std::string& error) {
-        if (!j.is_object()) return (error = "expected an object"), false;
+        if (!j.is_object()) return (error = Expected("an object", j)), false;
         for (const auto& f : Description<R>::Get().Fields()) {
             if (f.readOnly) continue;
             // An exact member name wins over one that matches without regard to case.

@@ -38,13 +38,18 @@
 // The ad on screen (the window draws it as a full-screen cover; the headless driver's
 // {"cmd":"ad","action":"watch|close|fail"} maps to Watch, Close and FailDisplay)
 //   AdOnScreen()                    none, interstitial or rewarded
+//   TakesPresses()                  an ad is on screen and has been for PRESS_GUARD_SECONDS: a
+//                                   freshly shown ad ignores presses (Close, Click), so the
+//                                   second tap of a double tap on the button that asked for it
+//                                   is lost rather than closing it
 //   Close()                         interstitial: hidden, once its close button is shown (after
-//                                   the close delay); rewarded: hidden without a reward
+//                                   the close delay); rewarded: hidden without a reward, once it
+//                                   takes presses
 //   Watch()                         plays the ad to its end: rewarded gives reward then hidden;
 //                                   interstitial gives hidden. A rewarded ad on screen for the
 //                                   watch time does this by itself.
 //   FailDisplay()                   display failed (a displayed event not yet delivered is dropped)
-//   Click()                         clicked; the ad stays on screen
+//   Click()                         clicked, once it takes presses; the ad stays on screen
 // Each control returns false, doing nothing, when it does not apply.
 // Main thread only.
 
@@ -67,6 +72,7 @@ public:
     static constexpr double BANNER_RETRY_SECONDS = 10.0;
     static constexpr const char* REWARD_LABEL = "reward";
     static constexpr int REWARD_AMOUNT = 1;
+    static constexpr double PRESS_GUARD_SECONDS = 0.5;
 
     struct BannerView {
         std::string adUnitId;
@@ -143,6 +149,7 @@ public:
     // The ad on screen
     ScreenAd AdOnScreen() const;
     std::optional<ShownAd> AdShown() const;
+    bool TakesPresses() const;
     bool CloseButtonShown() const;
     bool Watch();
     bool Close();

@@ -1,17 +1,17 @@
 #include "platform/sdk/AdNetworkSettings.h"
 
+#include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <variant>
+
+#include "platform/json/ConfigJson.h"
 
 namespace Platform::Sdk {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = Records::Json;
 using NumberMember = std::variant<double AdNetworkSettings::*, int AdNetworkSettings::*>;
 
 constexpr double NO_LIMIT = std::numeric_limits<double>::infinity();
@@ -51,11 +51,11 @@ double Get(const AdNetworkSettings& settings, const Field& field) {
     return std::visit([&](auto member) { return static_cast<double>(settings.*member); }, field.member);
 }
 
+// The shortest text that reads back as the value: -0.1 rather than -0.10000000000000001.
 std::string NumberText(double value) {
-    std::ostringstream text;
-    text.precision(17);
-    text << value;
-    return text.str();
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 bool InRange(const Field& field, double value) {
@@ -69,13 +69,13 @@ bool InRange(const Field& field, double value) {
 bool ReadField(const Json& value, const Field& field, AdNetworkSettings& settings,
                const std::string& fileName, std::vector<SettingsError>& errors) {
     if (!value.is_number()) {
-        errors.push_back({fileName, field.name, std::string(field.rule) + ", got " + value.dump()});
+        errors.push_back({fileName, field.name, std::string(field.rule) + ", got " + Records::KindOf(value)});
         return false;
     }
     const double number = value.get<double>();
     if (IsWhole(field)) {
         if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 1e9) {
-            errors.push_back({fileName, field.name, std::string(field.rule) + ", got " + value.dump()});
+            errors.push_back({fileName, field.name, std::string(field.rule) + ", got " + NumberText(number)});
             return false;
         }
         settings.*std::get<int AdNetworkSettings::*>(field.member) = static_cast<int>(number);
@@ -86,10 +86,6 @@ bool ReadField(const Json& value, const Field& field, AdNetworkSettings& setting
 }
 
 }  // namespace
-
-std::string SettingsError::Text() const {
-    return file + ": " + (field.empty() ? "" : field + ": ") + rule;
-}
 
 std::vector<SettingsError> CheckAdNetworkSettings(const AdNetworkSettings& settings,
                                                   const std::string& fileName) {
@@ -104,33 +100,25 @@ std::vector<SettingsError> CheckAdNetworkSettings(const AdNetworkSettings& setti
 
 AdNetworkSettingsLoad ParseAdNetworkSettings(std::string_view text, const std::string& fileName) {
     AdNetworkSettingsLoad result;
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string message = e.what();
-        if (const auto cut = message.find("] "); cut != std::string::npos) message = message.substr(cut + 2);
-        result.errors.push_back({fileName, "", "is not JSON: " + message});
-        return result;
-    }
-    if (!json.is_object()) {
-        result.errors.push_back(
-            {fileName, "", "must hold one JSON object, got " + std::string(json.type_name())});
+    ConfigErrors fileErrors(fileName);
+    const auto json = ConfigJson::ReadText(text, fileErrors);
+    if (!json) {
+        result.errors = fileErrors.Take();
         return result;
     }
 
     AdNetworkSettings settings;
     for (const auto& field : FIELDS) {
-        const auto found = json.find(field.name);
-        if (found == json.end()) {
+        const auto found = json->find(field.name);
+        if (found == json->end()) {
             result.errors.push_back({fileName, field.name, std::string("is missing; it ") + field.rule});
         } else if (ReadField(*found, field, settings, fileName, result.errors) &&
                    !InRange(field, Get(settings, field))) {
             result.errors.push_back(
-                {fileName, field.name, std::string(field.rule) + ", got " + found->dump()});
+                {fileName, field.name, std::string(field.rule) + ", got " + NumberText(Get(settings, field))});
         }
     }
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : json->items()) {
         bool known = false;
         for (const auto& field : FIELDS) known = known || key == field.name;
         if (!known) result.errors.push_back({fileName, key, "is not a setting of the ad network"});
@@ -140,15 +128,10 @@ AdNetworkSettingsLoad ParseAdNetworkSettings(std::string_view text, const std::s
 }
 
 AdNetworkSettingsLoad LoadAdNetworkSettingsFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        AdNetworkSettingsLoad result;
-        result.errors.push_back({file.string(), "", "cannot be read"});
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseAdNetworkSettings(text.str(), file.string());
+    ConfigErrors errors(file.string());
+    const auto text = ConfigJson::ReadFileText(file, errors);
+    if (!text) return {std::nullopt, errors.Take()};
+    return ParseAdNetworkSettings(*text, file.string());
 }
 
 AdNetworkSettingsLoad LoadAdNetworkSettings(const std::filesystem::path& assetsFolder) {

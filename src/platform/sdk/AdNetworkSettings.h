@@ -14,12 +14,15 @@
 //
 // A file that breaks a rule is refused with one error per broken rule, each naming the file,
 // the field and the rule; an unknown field is an error too, so a misspelt name is not ignored.
+// The file is read as every configuration file is (size cap, nesting limit, no member twice).
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/json/ConfigError.h"
 
 namespace Platform::Sdk {
 
@@ -38,13 +41,8 @@ struct AdNetworkSettings {
     bool operator==(const AdNetworkSettings&) const = default;
 };
 
-struct SettingsError {
-    std::string file;   // as given to the loader
-    std::string field;  // empty when the whole file is meant
-    std::string rule;   // what is wrong, with the value found
-
-    std::string Text() const;  // "<file>: <field>: <rule>", or "<file>: <rule>"
-};
+// The file as given to the loader, the field (empty when the whole file is meant) and the rule.
+using SettingsError = ConfigError;
 
 struct AdNetworkSettingsLoad {
     std::optional<AdNetworkSettings> settings;  // present exactly when errors is empty

@@ -49,6 +49,11 @@ bool AnalyticABTestModule::Check(const ABTestConfig& config) const {
     std::int64_t sum = 0;
     for (std::size_t i = 0; i < config.ListRandomRatio.size(); ++i) {
         const std::int32_t weight = config.ListRandomRatio[i];
+        // The weighted draw skips a negative weight, so it has no meaning: refused like the rest.
+        if (weight < 0) {
+            Fault("Negative ratio:" + key + "," + (i < groups ? config.ListEventsAB[i] : std::string()));
+            fault = true;
+        }
         if (weight == 0)
             Engine::Log::Warning("AB ratio = 0: " + key + "," + (i < groups ? config.ListEventsAB[i] : std::string()) +
                                  " (warning)");

@@ -6,7 +6,8 @@
 //
 // A test that fails the checks is not registered. Inside the authoring editor it then reads as
 // never set up; in any other build the application stops at once, because a broken test would
-// otherwise split the installations silently and wrongly.
+// otherwise split the installations silently and wrongly. The services configuration loader
+// applies the same checks first, so a shipped file never gets this far.
 
 #include <map>
 #include <memory>

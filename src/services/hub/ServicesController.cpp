@@ -40,6 +40,22 @@ std::string TypeNameOf(const T& object) {
     return name;
 }
 
+// Only the running platform's ids are used; with one blank the game goes on without that kind
+// of advertisement (without any, for a blank application key), and the log says why.
+void LogBlankAdIds(const AdsConfig& config) {
+    const bool ios = Engine::Application::Platform() == Engine::RuntimePlatform::IPhonePlayer;
+    const AdsPlatformConfig& ids = config.ForPlatform(Engine::Application::Platform());
+    const std::string at = std::string("ApplovinConfig.") + (ios ? "ios" : "android") + ".";
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"appID", &ids.appID}, {"bannerID", &ids.bannerID}, {"interstitialID", &ids.interstitialID}, {"rewardID", &ids.rewardID}};
+    for (const auto& [name, value] : fields) {
+        if (value->find_first_not_of(" \t\r\n\f\v") != std::string::npos) continue;
+        Engine::Log::Error(at + name + " is empty in the services configuration: " +
+                           (std::string(name) == "appID" ? "the game runs without advertisements"
+                                                         : "the game runs without this kind of advertisement"));
+    }
+}
+
 }  // namespace
 
 ServicesController::ServicesController() : m_Factory(std::make_shared<ServiceFactory>()) {}
@@ -150,6 +166,7 @@ void ServicesController::InitAdsAfterGDPR(bool /*isAcceptConsent*/) {
         return;
     }
     Engine::Ref<ServicesController> self(this);
+    if (!settings.IsNoAds) LogBlankAdIds(settings.ApplovinConfig);
     std::shared_ptr<IAdsService> module = factory.MakeMediationAdsService(settings);
     std::weak_ptr<IAdsService> weakModule = module;
     auto afterInitCallback = [self, weakModule](bool isInitialised) {

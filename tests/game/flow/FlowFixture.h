@@ -182,6 +182,7 @@ struct FlowOptions {
     bool withData = true;
     bool withABTest = true;
     bool withCamera = true;
+    BoardSceneValues board;  // the board's scene values (the regular tubes it builds)
     std::function<void(FlowScene&)> editScene;  // last, before the scene wakes
 
     FlowOptions& OnDevice() { return mode = Engine::RunMode::Player, *this; }
@@ -198,6 +199,7 @@ struct FlowOptions {
     FlowOptions& WithData(bool with) { return withData = with, *this; }
     FlowOptions& WithABTest(bool with) { return withABTest = with, *this; }
     FlowOptions& WithCamera(bool with) { return withCamera = with, *this; }
+    FlowOptions& RegularTubes(int tubes) { return board.regularTubes = tubes, *this; }
 };
 
 class FlowTest : public testsupport::EngineTest {
@@ -319,7 +321,7 @@ private:
             s.camera = camera->AddComponent<Render::Camera>();
         }
 
-        BoardObjects board = BuildBoard(nullptr);
+        BoardObjects board = BuildBoard(nullptr, options.board);
         s.gamePlay = board.gamePlay;
         s.board = board.board;
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -67,6 +69,17 @@ const Case CASES[] = {
     {"difficulty_v3.json", R"([{"x":3,"y":1,"z":0,"w":0}])", "", "one JSON object"},
     {"difficulty_v3.json", R"({"config":[{"x":1e400,"y":1,"z":0,"w":0}]})", "", "not valid JSON"},
     {"difficulty_v3.json", Rows(R"({"x":3,"y":1,"z":0,"x":4,"w":0})"), "config[0].x", "appears twice"},
+    {"inter_delay_v1.json", R"({"inter30CountRequire":1)" + std::string(5000, '0') + "}", "",
+     "is not valid JSON: it holds a number too large for a double"},
+    {"difficulty_v3.json", R"({"config":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "",
+     "nests deeper than 64 levels at line 1, column 74"},
+    {"level_list_tutorial.json", R"({"data":[)" + std::string(100000, '{') + "]}", "", "nests deeper than 64 levels"},
+    {"difficulty_v3.json", "{\"config\": \"" + std::string(1 << 20, 'a'), "", "is not valid JSON at line 1"},
+    {"base_game_config.json", Base("\"" + std::string(1 << 20, '5') + "\"", "5", NAVY), "numberUndoStart",
+     "expected a whole number, got a text"},
+    {"base_game_config.json", Base(std::string(40, '[') + "5" + std::string(40, ']'), "5", NAVY), "numberUndoStart",
+     "expected a whole number, got a list"},
+    {"game_resources.json", std::string(5u << 20, ' '), "", "a configuration file holds at most 4194304"},
     // Shape: types, unknown and missing members.
     {"base_game_config.json", Base(R"("five")", "5", NAVY), "numberUndoStart", "expected a whole number"},
     {"base_game_config.json", Base("5.5", "5", NAVY), "numberUndoStart", "expected a whole number"},
@@ -162,6 +175,7 @@ TEST_F(BrokenConfigTest, EachBrokenFileNamesItselfTheFieldAndTheRule) {
             EXPECT_EQ(std::filesystem::path(e.file).filename(), c.file) << "only the broken file is blamed" << Texts(load.errors);
             EXPECT_EQ(std::filesystem::path(e.file).parent_path(), Folder());
             named = named || (e.field == c.field && e.rule.find(c.rule) != std::string::npos);
+            EXPECT_LT(e.rule.size(), 200u) << "no value is quoted";
         }
         EXPECT_TRUE(named) << "expected " << c.field << ": ..." << c.rule << "..." << Texts(load.errors);
     }
@@ -192,6 +206,62 @@ TEST_F(BrokenConfigTest, AMissingFolderReportsEveryFileMissing) {
     const auto load = Load();
     EXPECT_EQ(load.errors.size(), GameConfigLoader::FileNames().size());
     for (const auto& e : load.errors) EXPECT_EQ(e.rule, "the file is missing") << e.Text();
+}
+
+TEST_F(BrokenConfigTest, TheTextsLoadAsTheFilesDoAndAMissingTextIsAMissingFile) {
+    GameConfigLoader::Texts texts;
+    for (const auto& name : GameConfigLoader::FileNames()) {
+        std::ifstream in(Folder() / name, std::ios::binary);
+        texts[name] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    const auto files = Load();
+    const auto fromTexts = GameConfigLoader::LoadTexts(texts, "cited");
+    ASSERT_TRUE(files.config) << Texts(files.errors);
+    ASSERT_TRUE(fromTexts.config) << Texts(fromTexts.errors);
+    EXPECT_EQ(Records::ToJson(*fromTexts.config->baseGameConfig), Records::ToJson(*files.config->baseGameConfig));
+    for (int v = 0; v < GameConfig::DIFFICULTY_VERSIONS; ++v)
+        EXPECT_EQ(Records::ToJson(*fromTexts.config->difficultyConfigs[static_cast<std::size_t>(v)]),
+                  Records::ToJson(*files.config->difficultyConfigs[static_cast<std::size_t>(v)]));
+
+    texts.erase("inter_delay_v2.json");
+    texts["difficulty_v1.json"] = R"({"config":[{"x":1e400}]})";
+    const auto broken = GameConfigLoader::LoadTexts(texts, "cited");
+    EXPECT_FALSE(broken.config);
+    ASSERT_EQ(broken.errors.size(), 2u) << Texts(broken.errors);
+    EXPECT_EQ(broken.errors[0].Text(), (std::filesystem::path("cited") / "config" / "difficulty_v1.json").string() +
+                                           ": is not valid JSON: it holds a number too large for a double");
+    EXPECT_EQ(broken.errors[1].Text(),
+              (std::filesystem::path("cited") / "config" / "inter_delay_v2.json").string() + ": the file is missing");
+}
+
+TEST_F(BrokenConfigTest, OneFileIsCheckedFromItsTextAsItsRecord) {
+    struct TextCase {
+        std::string name;
+        std::string text;
+        std::string error;  // the one error's text; empty: none
+    };
+    const TextCase cases[] = {
+        {"inter_delay_v3.json", Pacing(0, 2, 4, 6, 10), ""},
+        {"inter_delay_v3.json", Pacing(0, 2, 6, 6, 10), "f.json: inter90CountRequire: is 6, not above inter60CountRequire (6)"},
+        {"difficulty_v4.json", Rows(R"({"x":3,"y":1,"z":0,"w":0})"), ""},
+        {"difficulty_v4.json", Rows(R"({"x":3,"y":1,"z":0})"), "f.json: config[0].w: is missing; every field is written out"},
+        {"base_game_config.json", Base("5", "5", NAVY), ""},
+        {"base_game_config.json", Base("true", "5", NAVY), "f.json: numberUndoStart: expected a whole number, got true or false"},
+        {"level_list_tutorial.json", R"({"data":[]})", "f.json: data: the list is empty: it needs at least one level"},
+        {"level_list_designed.json", "[]", "f.json: must hold one JSON object, got a list"},
+        {"game_resources.json", Pictures(11), "f.json: listBallSpriteV1: holds 11 pictures"},
+        {"other.json", "{}", "f.json: is not a file of the game's configuration"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + ": " + c.text);
+        const auto errors = GameConfigLoader::CheckText(c.name, c.text, "f.json");
+        if (c.error.empty()) {
+            EXPECT_TRUE(errors.empty()) << Texts(errors);
+        } else {
+            ASSERT_EQ(errors.size(), 1u) << Texts(errors);
+            EXPECT_EQ(errors[0].Text().rfind(c.error, 0), 0u) << errors[0].Text();
+        }
+    }
 }
 
 TEST_F(BrokenConfigTest, AnIntactCopyLoadsTheSameRecordsAsTheShippedFolder) {

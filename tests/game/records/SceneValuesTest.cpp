@@ -42,6 +42,7 @@ TEST_F(SceneValuesTest, BadValuesNameTheFieldAndTheRule) {
         {"maxTubePosX", 0, "maxTubePosX"},
         {"tubePosYDistance", -2, "tubePosYDistance"},
         {"regularTubes", 15, "regularTubes"},
+        {"regularTubes", 2, "regularTubes"},
         {"slotsPerTube", 3, "slotsPerTube"},
         {"liftY", 1.0, "liftY"},
         {"testNumberTube", 20, "testNumberTube"},
@@ -73,6 +74,31 @@ TEST_F(SceneValuesTest, AMissingOrMalformedFileIsAnError) {
     EXPECT_FALSE(malformed.board);
     ASSERT_FALSE(malformed.errors.empty());
     EXPECT_NE(malformed.errors.front().Text().find("board.json"), std::string::npos);
+}
+
+TEST_F(SceneValuesTest, TheTextFormReadsAsTheFileAndRefusesWhatNoFileMayHold) {
+    const std::string shipped = Records::ToJson(BoardSceneValues{});
+    auto good = SceneValuesLoader::LoadText(shipped, "b.json");
+    ASSERT_TRUE(good.board) << (good.errors.empty() ? "" : good.errors.front().Text());
+    EXPECT_EQ(Records::ToJson(*good.board), shipped);
+    struct Case {
+        std::string text;
+        std::string error;  // the start of the one error's text
+    };
+    const Case cases[] = {
+        {R"({"maxTubePosX":1e400})", "b.json: is not valid JSON: it holds a number too large for a double"},
+        {R"({"maxTubePosX":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "b.json: nests deeper than 64 levels at line 1, column 79"},
+        {R"({"ballColors":[)" + std::string(100000, '{') + "]}", "b.json: nests deeper than 64 levels"},
+        {R"({"maxTubePosX":")" + std::string(1 << 20, 'x') + "\"}", "b.json: maxTubePosX: expected a number, got a text"},
+    };
+    for (const auto& c : cases) {
+        auto load = SceneValuesLoader::LoadText(c.text, "b.json");
+        EXPECT_FALSE(load.board);
+        ASSERT_EQ(load.errors.size(), 1u) << c.error;
+        EXPECT_EQ(load.errors[0].Text().rfind(c.error, 0), 0u) << load.errors[0].Text();
+        EXPECT_LT(load.errors[0].Text().size(), 200u);
+    }
 }
 
 }  // namespace

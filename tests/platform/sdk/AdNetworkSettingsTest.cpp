@@ -56,8 +56,11 @@ TEST_F(AdNetworkSettingsTest, ABadValueIsRefusedNamingTheFileTheFieldAndTheRule)
     const Case cases[] = {
         {"fillRate", "1.5", "must be a number from 0 to 1, got 1.5"},
         {"fillRate", "-0.1", "must be a number from 0 to 1, got -0.1"},
-        {"fillRate", "\"0.5\"", "must be a number from 0 to 1, got \"0.5\""},
-        {"fillRate", "true", "must be a number from 0 to 1, got true"},
+        {"fillRate", "\"0.5\"", "must be a number from 0 to 1, got a text"},
+        {"fillRate", "true", "must be a number from 0 to 1, got true or false"},
+        {"fillRate", "null", "must be a number from 0 to 1, got null"},
+        {"fillRate", "[0.5]", "must be a number from 0 to 1, got a list"},
+        {"bannerHeightPhoneDp", "1e300", "must be a whole number from 1 to 250, got 1e+300"},
         {"loadLatencySeconds", "-1", "must be a number of 0 or more, got -1"},
         {"rewardWatchSeconds", "0", "must be a number above 0, got 0"},
         {"interstitialCloseDelaySeconds", "-0.5", "must be a number of 0 or more, got -0.5"},
@@ -84,9 +87,16 @@ TEST_F(AdNetworkSettingsTest, AFileThatIsNotASettingsObjectIsRefusedAsAWhole) {
         std::string rule;
     };
     const Case cases[] = {
-        {"{\"fillRate\": 0.5,", "is not JSON: "},
-        {"[0.5, 1]", "must hold one JSON object, got array"},
-        {"", "is not JSON: "},
+        {"{\"fillRate\": 0.5,", "is not valid JSON at line 1, column 18"},
+        {"[0.5, 1]", "must hold one JSON object, got a list"},
+        {"", "is not valid JSON at line 1, column 1"},
+        // A number no double can hold, of any length, is named and never quoted.
+        {"{\"fillRate\": 1e400}", "is not valid JSON: it holds a number too large for a double"},
+        {"{\"fillRate\": 1" + std::string(5000, '0') + "}", "is not valid JSON: it holds a number too large for a double"},
+        // Nested far beyond any settings file: refused before the parser sees it.
+        {"{\"fillRate\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nests deeper than 64 levels at line 1, column 77"},
+        {"{\"fillRate\": " + std::string(100000, '{') + "}", "nests deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         const auto load = ParseAdNetworkSettings(c.text, "net.json");
@@ -94,13 +104,14 @@ TEST_F(AdNetworkSettingsTest, AFileThatIsNotASettingsObjectIsRefusedAsAWhole) {
         ASSERT_EQ(load.errors.size(), 1u) << c.text;
         EXPECT_TRUE(load.errors[0].field.empty());
         EXPECT_EQ(load.errors[0].Text().rfind("net.json: " + c.rule, 0), 0u) << load.errors[0].Text();
+        EXPECT_LT(load.errors[0].Text().size(), 200u) << "the message quotes no value";
     }
 
     sdktest::TempFolder empty;
     const auto missing = LoadAdNetworkSettings(empty.Path());
     ASSERT_EQ(missing.errors.size(), 1u);
     EXPECT_EQ(missing.errors[0].Text(),
-              (empty.Path() / "sdk" / "ad_network.json").string() + ": cannot be read");
+              (empty.Path() / "sdk" / "ad_network.json").string() + ": the file is missing");
 }
 
 TEST_F(AdNetworkSettingsTest, TheSdkRefusesSettingsMadeInCodeThatBreakARule) {

@@ -211,6 +211,9 @@ TEST_F(ABTestModuleTest, RefusedConfigurationsAreLoggedAndNotRegistered) {
         {"no groups", MakeTest("AB_N", {}, {}), {"AB Sum ratio = 0:AB_N"}},
         {"forced past the groups", forced(2), {"AB Force value is not a group index:AB_F,2"}},
         {"forced negative", forced(-1), {"AB Force value is not a group index:AB_F,-1"}},
+        {"a negative weight", MakeTest("AB_W", {"a", "b"}, {-5, 3}), {"AB Negative ratio:AB_W,a"}},
+        {"weights cancelling out", MakeTest("AB_C", {"a", "b"}, {3, -3}),
+         {"AB Negative ratio:AB_C,b", "AB Sum ratio = 0:AB_C"}},
         {"two faults", MakeTest("", {"a", "a"}, {0, 0}),
          {"AB Key name is empty", "AB Duplicate event name:", "AB Sum ratio = 0:"}},
     };

@@ -180,6 +180,54 @@ TEST_F(BindingTest, AMediationModuleThatNeverStartsLoadsNothing) {
     EXPECT_EQ(hub->Ads(), m_Factory->mediation);
 }
 
+TEST_F(BindingTest, OnlyTheRunningPlatformsBlankAdIdsAreLoggedAndOnlyABlankKeyStopsTheAds) {
+    using Engine::RuntimePlatform;
+    struct Case {
+        const char* name;
+        RuntimePlatform platform;
+        bool noAds;
+        std::function<void(ZEQ::AdsConfig&)> blank;
+        std::vector<std::string> errors;  // logged, in this order; nothing else is
+        bool adsStart;
+    };
+    const Case cases[] = {
+        {"the other platform's key", RuntimePlatform::Android, false, [](ZEQ::AdsConfig& c) { c.ios.appID = ""; }, {}, true},
+        {"every id of the other platform", RuntimePlatform::IPhonePlayer, false,
+         [](ZEQ::AdsConfig& c) { c.android = {}; }, {}, true},
+        {"the running platform's key", RuntimePlatform::Android, false,
+         [](ZEQ::AdsConfig& c) { c.android.appID = " "; },
+         {"ApplovinConfig.android.appID is empty in the services configuration: the game runs without advertisements"},
+         false},
+        {"one unit of the running platform", RuntimePlatform::IPhonePlayer, false,
+         [](ZEQ::AdsConfig& c) { c.ios.rewardID = ""; },
+         {"ApplovinConfig.ios.rewardID is empty in the services configuration: the game runs without this kind of "
+          "advertisement"},
+         true},
+        {"every id of the running platform", RuntimePlatform::IPhonePlayer, false, [](ZEQ::AdsConfig& c) { c.ios = {}; },
+         {"ApplovinConfig.ios.appID is empty", "ApplovinConfig.ios.bannerID is empty",
+          "ApplovinConfig.ios.interstitialID is empty", "ApplovinConfig.ios.rewardID is empty"},
+         false},
+        {"ads off", RuntimePlatform::Android, true, [](ZEQ::AdsConfig& c) { c.android = {}; }, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextRun(false);
+        Engine::Application::SetPlatform(c.platform);
+        auto config = AdsOnConfig();
+        config->IsNoAds = c.noAds;
+        c.blank(config->ApplovinConfig);
+        ServicesController* hub = LooseHub(config);
+        hub->InitServices();
+        std::vector<std::string> errors;
+        for (const auto& line : m_Log->Lines())
+            if (line.severity == Engine::LogSeverity::Error) errors.push_back(line.text);
+        ASSERT_EQ(errors.size(), c.errors.size()) << ::testing::PrintToString(errors);
+        for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_THAT(errors[i], ::testing::StartsWith(c.errors[i]));
+        const bool loaded = std::find(m_Bindings.begin(), m_Bindings.end(), "ads.Load:1") != m_Bindings.end();
+        EXPECT_EQ(loaded, c.adsStart);
+    }
+}
+
 TEST_F(BindingTest, TheBannerClickPushesItsEvent) {
     ServicesController* hub = LooseHub();
     hub->InitServices();

@@ -92,6 +92,7 @@ TEST_P(BrokenServicesConfigTest, ABrokenFileNamesTheFileTheFieldAndTheRule) {
     EXPECT_EQ(error.field, c.field);
     EXPECT_THAT(error.rule, ::testing::HasSubstr(c.rule));
     EXPECT_THAT(error.Text(), ::testing::StartsWith(File().string() + ": "));
+    EXPECT_LT(error.Text().size(), File().string().size() + 200) << "no value is quoted";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,12 +117,29 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a field left out", Edit([](Json& j) { j.erase("GDPR_KEY"); }), "GDPR_KEY", "is missing"},
         BrokenCase{"a nested field left out", Edit([](Json& j) { j["abTestConfigs"][0].erase("ForceValue"); }),
                    "abTestConfigs[0].ForceValue", "is missing"},
-        BrokenCase{"ads on without a reward unit",
-                   Edit([](Json& j) { j["ApplovinConfig"]["ios"]["rewardID"] = ""; }), "ApplovinConfig.ios.rewardID",
-                   "is empty"},
-        BrokenCase{"ads on with a blank application key",
-                   Edit([](Json& j) { j["ApplovinConfig"]["android"]["appID"] = "   "; }),
-                   "ApplovinConfig.android.appID", "the mediation SDK needs"},
+        BrokenCase{"a number no double holds", Raw(R"({"bundleVersion": 1e400})"), "",
+                   "is not valid JSON: it holds a number too large for a double"},
+        BrokenCase{"nested beyond the limit",
+                   Raw("{\"secretKey\": " + std::string(100000, '[') + std::string(100000, ']') + "}"),
+                   "", "nests deeper than 64 levels at line"},
+        BrokenCase{"a long text where a number belongs", Edit([](Json& j) { j["bundleVersion"] = std::string(1 << 20, 'x'); }),
+                   "bundleVersion", "expected a whole number, got a text"},
+        BrokenCase{"a test without a key name", Edit([](Json& j) { j["abTestConfigs"][0]["KeyName"] = " "; }),
+                   "abTestConfigs[0].KeyName", "is empty"},
+        BrokenCase{"two tests with one key name",
+                   Edit([](Json& j) { j["abTestConfigs"][4]["KeyName"] = j["abTestConfigs"][1]["KeyName"]; }),
+                   "abTestConfigs[4].KeyName", "is the key name of abTestConfigs[1] too"},
+        BrokenCase{"a group without a name", Edit([](Json& j) { j["abTestConfigs"][2]["ListEventsAB"][1] = ""; }),
+                   "abTestConfigs[2].ListEventsAB[1]", "is empty"},
+        BrokenCase{"two groups with one name",
+                   Edit([](Json& j) { j["abTestConfigs"][3]["ListEventsAB"][5] = j["abTestConfigs"][3]["ListEventsAB"][2]; }),
+                   "abTestConfigs[3].ListEventsAB[5]", "is the name of group 2 too"},
+        BrokenCase{"a weight too few", Edit([](Json& j) { j["abTestConfigs"][7]["ListRandomRatio"].erase(3); }),
+                   "abTestConfigs[7].ListRandomRatio", "holds 3 weights for 4 groups"},
+        BrokenCase{"weights summing to 0", Edit([](Json& j) { j["abTestConfigs"][6]["ListRandomRatio"] = {0, 0}; }),
+                   "abTestConfigs[6].ListRandomRatio", "the weights sum to 0"},
+        BrokenCase{"a negative weight", Edit([](Json& j) { j["abTestConfigs"][6]["ListRandomRatio"] = {-5, 3}; }),
+                   "abTestConfigs[6].ListRandomRatio[0]", "is -5; a weight is 0 or more"},
         BrokenCase{"a forced group outside the test",
                    Edit([](Json& j) {
                        j["abTestConfigs"].back()["IsForceValue"] = true;
@@ -134,6 +152,85 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+TEST_F(ServicesConfigTest, InTheEditorABrokenTestIsLoggedAndLeftOutAndTheRestLoads) {
+    Engine::Application::SetMode(Engine::RunMode::Editor);
+    Json json = ShippedJson();
+    auto& tests = json["abTestConfigs"];
+    tests[2]["ListEventsAB"][1] = tests[2]["ListEventsAB"][0];  // broken: left out
+    tests[5]["KeyName"] = tests[2]["KeyName"];                  // the key of a test left out: kept
+    tests[6]["KeyName"] = tests[0]["KeyName"];                  // the key of a test kept: left out
+    tests[7]["ListRandomRatio"] = {1, -1, 1, 1};                // left out
+    const std::string name = tests[2]["KeyName"];
+    Write(json.dump());
+    const auto load = ServicesConfigLoader::Load(m_Assets);
+    EXPECT_TRUE(load.errors.empty()) << AllErrors(load);
+    ASSERT_NE(load.config, nullptr);
+    std::vector<std::string> kept;
+    for (const auto& test : load.config->abTestConfigs) kept.push_back(test.KeyName);
+    EXPECT_THAT(kept, ::testing::ElementsAre("AB_20191231", "AB_20200103", "AB_20200117", "AB_20200131", name));
+    const std::vector<std::string> fields = {"abTestConfigs[2].ListEventsAB[1]", "abTestConfigs[6].KeyName",
+                                             "abTestConfigs[7].ListRandomRatio[1]"};
+    ASSERT_EQ(load.ignored.size(), fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(load.ignored[i].field, fields[i]);
+        EXPECT_TRUE(Logged(Engine::LogSeverity::Error, load.ignored[i].Text())) << load.ignored[i].Text();
+    }
+
+    // Outside the editor the same file does not load.
+    Engine::Application::SetMode(Engine::RunMode::Player);
+    const auto player = ServicesConfigLoader::Load(m_Assets);
+    EXPECT_EQ(player.config, nullptr);
+    std::vector<std::string> failed;
+    for (const auto& e : player.errors) failed.push_back(e.field);
+    // There the test that takes the key of a broken one is a fault too.
+    EXPECT_THAT(failed, ::testing::ElementsAre("abTestConfigs[2].ListEventsAB[1]", "abTestConfigs[5].KeyName",
+                                               "abTestConfigs[6].KeyName", "abTestConfigs[7].ListRandomRatio[1]"));
+    EXPECT_TRUE(player.ignored.empty());
+}
+
+TEST_F(ServicesConfigTest, InTheEditorOnlyTheTestRulesAreForgiven) {
+    Engine::Application::SetMode(Engine::RunMode::Editor);
+    Json json = ShippedJson();
+    json["IsNoAds"] = 3;
+    Write(json.dump());
+    const auto load = ServicesConfigLoader::Load(m_Assets);
+    EXPECT_EQ(load.config, nullptr);
+    ASSERT_EQ(load.errors.size(), 1u) << AllErrors(load);
+    EXPECT_EQ(load.errors[0].field, "IsNoAds");
+}
+
+TEST_F(ServicesConfigTest, BlankMediationIdsDoNotStopTheLoad) {
+    // Only the running platform's ids are used, and blank ones are logged when the ads start.
+    const std::function<void(Json&)> edits[] = {
+        [](Json& j) { j["ApplovinConfig"]["ios"]["rewardID"] = ""; },
+        [](Json& j) { j["ApplovinConfig"]["android"]["appID"] = "   "; },
+        [](Json& j) {
+            for (const char* id : {"appID", "interstitialID", "bannerID", "rewardID"}) j["ApplovinConfig"]["ios"][id] = "";
+        },
+    };
+    for (const auto& edit : edits) {
+        Json json = ShippedJson();
+        edit(json);
+        Write(json.dump());
+        const auto load = ServicesConfigLoader::Load(m_Assets);
+        EXPECT_TRUE(load.errors.empty()) << AllErrors(load);
+        ASSERT_NE(load.config, nullptr);
+        EXPECT_EQ(Records::ToJsonValue(*load.config), json);
+    }
+}
+
+TEST_F(ServicesConfigTest, TheTextFormReadsAsTheFileAndCitesTheNameItIsGiven) {
+    std::ifstream in(ServicesConfigLoader::FilePath(ShippedAssets()));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto load = ServicesConfigLoader::LoadText(text, "given.json");
+    EXPECT_TRUE(load.errors.empty()) << AllErrors(load);
+    ASSERT_NE(load.config, nullptr);
+    EXPECT_EQ(Records::ToJsonValue(*load.config), ShippedJson());
+    const auto broken = ServicesConfigLoader::LoadText("{\"bundleVersion\": 1e400}", "given.json");
+    ASSERT_EQ(broken.errors.size(), 1u);
+    EXPECT_EQ(broken.errors[0].Text(), "given.json: is not valid JSON: it holds a number too large for a double");
+}
 
 TEST_F(ServicesConfigTest, WithAdsOffTheMediationIdsMayBeEmpty) {
     Json json = ShippedJson();

@@ -1,33 +1,26 @@
 #include "game/flow/GameController.h"
 
-#include <charconv>
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "board/generator/LevelGenerator.h"
+#include "board/generator/LevelText.h"
 #include "framework/Pool.h"
 #include "game/flow/ABTestController.h"
 #include "game/records/BaseGameConfig.h"
 #include "game/records/DifficultyConfig.h"
 #include "game/records/Game.h"
 #include "game/records/PlayerSecret.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
-#include "platform/ui/RectTransform.h"
 #include "services/analytics/AnalyticParams.h"
 #include "game/data/DataController.h"
 #include "services/hub/EventList.h"
 #include "services/hub/ServicesController.h"
 
 namespace {
-
-const glm::vec4 NIGHT_CLEAR_COLOR{0.1f, 0.1f, 0.1f, 1.0f};
-const glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 THEME_COLOR{55.0f / 255.0f, 14.0f / 255.0f, 10.0f / 255.0f, 1.0f};
 
 std::string Str(int value) {
     return std::to_string(value);
@@ -47,54 +40,6 @@ bool IsMilestone(int levelName) {
     int power = 1;
     while (power <= levelName / 10) power *= 10;
     return levelName % power == 0;
-}
-
-void SetShown(UI::Button* button, bool shown) {
-    if (button) button->gameObject()->SetActive(shown);
-}
-
-std::string Trim(const std::string& text) {
-    const char* space = " \t\r\n\f\v";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
-// The developer's comma-separated colour ids as a level: every four entries fill one tube, the
-// last of the four ending on top, plus two empty tubes. Nothing (and the reason) for a text
-// with an empty entry or an entry that is not a whole number.
-std::optional<LevelData> ParseTempData(const std::string& tempData, std::string& reason) {
-    std::vector<int> ids;
-    std::size_t start = 0;
-    for (int entry = 1;; ++entry) {
-        const std::size_t comma = tempData.find(',', start);
-        const std::string text =
-            Trim(tempData.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (text.empty()) {
-            reason = "entry " + Str(entry) + " is empty";
-            return std::nullopt;
-        }
-        int id = 0;
-        const char* first = text.data() + (text.size() > 1 && text[0] == '+' ? 1 : 0);
-        const auto [end, error] = std::from_chars(first, text.data() + text.size(), id);
-        if (error != std::errc() || end != text.data() + text.size()) {
-            reason = "entry " + Str(entry) + " \"" + text + "\" is not a whole number";
-            return std::nullopt;
-        }
-        ids.push_back(id);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    LevelData level;
-    level.numberTube = static_cast<int>(ids.size()) / MAX_BALL_IN_TUBE + 2;
-    int counter = 0;
-    for (int id : ids) {
-        if (counter == 0) level.tubeData.emplace_back();
-        auto& balls = level.tubeData.back().balls;
-        balls.insert(balls.begin(), id);
-        if (++counter == MAX_BALL_IN_TUBE) counter = 0;
-    }
-    return level;
 }
 
 }  // namespace
@@ -436,7 +381,7 @@ bool GameController::SetTempDataLevel(const std::string& tempData) {
         return false;
     }
     std::string reason;
-    std::optional<LevelData> level = ParseTempData(tempData, reason);
+    std::optional<LevelData> level = LevelFromDeveloperText(tempData, reason);
     if (level) {
         if (auto refused = Board()->CheckLevelData(*level)) {
             reason = *refused;
@@ -487,15 +432,7 @@ void GameController::UpdateNumberUndo(int undoCount) {
     if (groupGamePlayUi) groupGamePlayUi->SetNumberUndo(undoCount);
 }
 
-void GameController::OnClickShowAdAddTube() {
-    if (Refuse("add tube")) return;
-    auto* hub = GetServicesController();
-    if (!hub) return;
-    Engine::Ref<GameController> self(this);
-    hub->ShowRewardAds([self] {
-        if (auto* controller = self.Get()) controller->OnAddTube();
-    });
-}
+void GameController::OnClickShowAdAddTube() { ShowRewardedBooster("add tube", &GameController::OnAddTube); }
 
 void GameController::OnAddTube() {
     // A reward that lands after the win would mark the next level as paid for.
@@ -510,13 +447,7 @@ void GameController::OnAddTube() {
 }
 
 void GameController::OnClickShowAdRemoveOneTypeBall() {
-    if (Refuse("remove colour")) return;
-    auto* hub = GetServicesController();
-    if (!hub) return;
-    Engine::Ref<GameController> self(this);
-    hub->ShowRewardAds([self] {
-        if (auto* controller = self.Get()) controller->RemoveOneTypeBall();
-    });
+    ShowRewardedBooster("remove colour", &GameController::RemoveOneTypeBall);
 }
 
 void GameController::RemoveOneTypeBall() {
@@ -533,88 +464,28 @@ void GameController::RemoveOneTypeBall() {
     if (std::exchange(m_WinHeld, false)) OnGameOver();
 }
 
-void GameController::OnClickShowAdSkipLevel() {
-    if (Refuse("skip")) return;
+void GameController::OnClickShowAdSkipLevel() { ShowRewardedBooster("skip", &GameController::SkipLevel); }
+
+void GameController::SkipLevel() {
+    // A won level is advanced by its win already.
+    if (Refuse("the skip")) return;
+    auto player = GetPlayerSecret();
+    auto* hub = GetServicesController();
+    if (!player || !hub) return;
+    SetLevel(player->level + 1);
+    StartLevel();
+    hub->PushEvent("show_reward_ad_replay_level", 1.0f);
+}
+
+void GameController::ShowRewardedBooster(const char* operation, void (GameController::*reward)()) {
+    if (Refuse(operation)) return;
     auto* hub = GetServicesController();
     if (!hub) return;
+    // The reward checks again when it lands: the level may have been won while the ad played.
     Engine::Ref<GameController> self(this);
-    hub->ShowRewardAds([self] {
-        auto* controller = self.Get();
-        // A won level is advanced by its win already.
-        if (!controller || controller->Refuse("the skip")) return;
-        auto player = controller->GetPlayerSecret();
-        auto* services = controller->GetServicesController();
-        if (!player || !services) return;
-        controller->SetLevel(player->level + 1);
-        controller->StartLevel();
-        services->PushEvent("show_reward_ad_replay_level", 1.0f);
+    hub->ShowRewardAds([self, reward] {
+        if (auto* controller = self.Get()) (controller->*reward)();
     });
-}
-
-// ---- themes, booster buttons, background, banner strip ----------------------------------------
-
-void GameController::SetTheme(GameTheme theme) {
-    if (!m_IsAwake) return;
-    const bool isNight = theme == GameTheme::Night;
-    if (Render::Camera* camera = Render::Camera::Main()) {
-        camera->clearColor = isNight ? NIGHT_CLEAR_COLOR : WHITE;
-    } else {
-        Engine::Log::Warning(
-            "GameController: the scene has no main camera; the theme leaves the clear colour");
-    }
-    const glm::vec4 textColor = isNight ? WHITE : THEME_COLOR;
-    groupGamePlayUi->textLevel->color = textColor;
-    for (UI::Text* text : tutorialSprite->gameObject()->GetComponentsInChildren<UI::Text>(true))
-        text->color = textColor;
-}
-
-void GameController::UpdateABTestUI() {
-    if (!m_IsAwake) return;
-    auto player = GetPlayerSecret();
-    if (!player) return;
-    const auto game = GetGame();
-    GroupGamePlayUI& ui = *groupGamePlayUi;
-    const bool plusOneTube = game->isHaveRewardAdPlusOneTube;
-    const bool removeOneTypeBall = game->isHaveRewardAdRemoveOneTypeBall;
-    SetShown(ui.buttonShowAdAddTube, plusOneTube);
-    SetShown(ui.buttonShowAdRemoveBall, removeOneTypeBall);
-    SetShown(ui.buttonShowAdSkipLevel, !plusOneTube && !removeOneTypeBall);
-    const bool pastFirstLevel = player->LevelName() >= 2;
-    ui.EnableButtonAddTube(pastFirstLevel && !player->currentLevelAddOneTube);
-    ui.EnableButtonRemoveBall(pastFirstLevel && !player->currentLevelRemoveOneTypeBall);
-}
-
-void GameController::UpdteABtestBackground() {
-    if (!m_IsAwake) return;
-    auto config = GetBaseGameConfig();
-    if (!config) return;
-    if (config->listWaterColor.empty()) {
-        Error("listWaterColor is empty; the background keeps its colour");
-        return;
-    }
-    const Color color =
-        GetGame()->isBackgroundRandomColor ? *config->GetRandomColor() : config->listWaterColor.front();
-    gamePlaySprite->SetBackgroundColor(glm::vec4(color.r, color.g, color.b, color.a));
-}
-
-Engine::Routine GameController::IEUpdateWhiteBannerSize() {
-    // By the next frame the services started in this wake-up have their ad service.
-    co_await Engine::NextFrame{};
-    GroupGamePlayUI* ui = groupGamePlayUi;
-    auto* hub = GetServicesController();
-    if (!ui || !hub || !ui->bottomBannerWhiteBar || !ui->canvasScaler) co_return;
-    auto* strip = ui->bottomBannerWhiteBar->GetComponent<UI::RectTransform>();
-    if (!strip) {
-        Error("bottomBannerWhiteBar has no RectTransform; the banner strip is not sized");
-        co_return;
-    }
-    const glm::vec2 size(strip->Size().x, hub->GetBannerHeight(ui->canvasScaler->transform()));
-    strip->SetSize(size);
-    if (ui->bottomBannerWhiteBarIOS) {
-        if (auto* stripIOS = ui->bottomBannerWhiteBarIOS->GetComponent<UI::RectTransform>())
-            stripIOS->SetSize(size);
-    }
-    ui->bottomBannerWhiteBar->SetActive(false);
 }
 
 // ---- tutorial ----------------------------------------------------------------------------------

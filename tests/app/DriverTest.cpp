@@ -318,7 +318,8 @@ TEST(Driver, SolveAnswersForTheBoardAsItStandsAndItsMovesWin) {
         R"({"cmd":"solve"})", R"({"cmd":"key","key":"T"})", R"({"cmd":"solve"})",
         R"({"cmd":"solve","fewest":false})",
     };
-    auto first = RunDriver(script);
+    // The developer keys work in editor mode.
+    auto first = RunDriver(script, {"--mode", "editor"});
     ASSERT_EQ(first.answers.size(), 5u);
     for (const auto& a : first.answers) ASSERT_TRUE(a["ok"].get<bool>()) << a.dump();
     EXPECT_EQ(first.answers[1]["solvable"], false);
@@ -339,7 +340,7 @@ TEST(Driver, SolveAnswersForTheBoardAsItStandsAndItsMovesWin) {
             play.push_back(R"({"cmd":"tap_tube","index":)" + std::to_string(tube) + "}");
     play.push_back(R"({"cmd":"board"})");
     play.push_back(R"({"cmd":"solve"})");
-    auto second = RunDriver(play);
+    auto second = RunDriver(play, {"--mode", "editor"});
     ASSERT_EQ(second.answers.size(), play.size());
     const json& end = second.answers[second.answers.size() - 2];
     EXPECT_TRUE(end["won"].get<bool>());
@@ -355,7 +356,7 @@ TEST(Driver, SolveFollowsTheColourRuleSwitch) {
         R"({"cmd":"load_level","level":{"numberTube":3,"tubeData":[{"balls":[0,1,1,0]},{"balls":[0,1,1,0]}]}})",
         R"({"cmd":"solve"})", R"({"cmd":"key","key":"G"})", R"({"cmd":"solve"})",
         R"({"cmd":"solve","seconds":"soon"})",
-    });
+    }, {"--mode", "editor"});
     ASSERT_EQ(run.answers.size(), 5u);
     EXPECT_EQ(run.answers[1]["solvable"], false);
     EXPECT_EQ(run.answers[3]["solvable"], true);

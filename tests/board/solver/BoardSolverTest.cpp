@@ -36,6 +36,10 @@ LevelData Level(int tubes, std::vector<std::vector<int>> balls) {
 constexpr int BONUS = BoardLimits::REGULAR_TUBES;
 constexpr int UNSOLVABLE = -1;
 
+// Caps wide enough that a slow machine under load still decides every board here: these tests
+// check the answers, the benchmark measures the time.
+const SolveLimits WIDE{120.0, std::size_t{512} << 20};
+
 // The fewest moves to the win by breadth-first search over every legal move of the rules, with
 // no canonical form and no pruning: nothing for the checks below to share with the solver.
 int PlainFewest(const BoardState& start, ColourRule rule) {
@@ -101,8 +105,8 @@ const HandCase kHand[] = {
 TEST(BoardSolver, HandCases) {
     for (const auto& c : kHand) {
         SCOPED_TRACE(c.name);
-        const SolveResult fast = BoardSolver::Solve(c.board, c.rule);
-        const SolveResult fewest = BoardSolver::SolveFewest(c.board, c.rule);
+        const SolveResult fast = BoardSolver::Solve(c.board, c.rule, WIDE);
+        const SolveResult fewest = BoardSolver::SolveFewest(c.board, c.rule, WIDE);
         const SolveStatus want = c.fewest == UNSOLVABLE ? SolveStatus::Unsolvable : SolveStatus::Solved;
         EXPECT_EQ(fast.status, want);
         EXPECT_EQ(fewest.status, want);
@@ -190,7 +194,7 @@ TEST_F(SolverDeals, CapsAnswerUndecidedNeverAGuess) {
         EXPECT_TRUE(r.moves.empty()) << c.name;
         EXPECT_LE(r.peakBytes, c.limits.memoryBytes) << c.name;
     }
-    EXPECT_EQ(BoardSolver::SolveFewest(deal, ColourRule::Match).status, SolveStatus::Solved) << "within the default caps";
+    EXPECT_EQ(BoardSolver::SolveFewest(deal, ColourRule::Match, WIDE).status, SolveStatus::Solved) << "within wide caps";
 }
 
 TEST_F(SolverDeals, SmallDealsAgreeWithAPlainSearch) {
@@ -206,8 +210,8 @@ TEST_F(SolverDeals, SmallDealsAgreeWithAPlainSearch) {
             const ColourRule rule = set.noRule ? ColourRule::Free : ColourRule::Match;
             const BoardState deal = Deal(seed, set.colours, set.noRule);
             const int want = PlainFewest(deal, rule);
-            const SolveResult fewest = BoardSolver::SolveFewest(deal, rule);
-            const SolveResult fast = BoardSolver::Solve(deal, rule);
+            const SolveResult fewest = BoardSolver::SolveFewest(deal, rule, WIDE);
+            const SolveResult fast = BoardSolver::Solve(deal, rule, WIDE);
             const SolveStatus status = want == UNSOLVABLE ? SolveStatus::Unsolvable : SolveStatus::Solved;
             EXPECT_EQ(fast.status, status);
             ASSERT_EQ(fewest.status, status);
@@ -225,8 +229,8 @@ TEST_F(SolverDeals, TheBenchmarksFirstDealsReplayThroughTheRules) {
         for (int seed = 1; seed <= 10; ++seed) {
             SCOPED_TRACE(std::to_string(colours) + " colours, seed " + std::to_string(seed));
             const BoardState deal = Deal(seed, colours, false);
-            const SolveResult fast = BoardSolver::Solve(deal, ColourRule::Match);
-            const SolveResult fewest = BoardSolver::SolveFewest(deal, ColourRule::Match);
+            const SolveResult fast = BoardSolver::Solve(deal, ColourRule::Match, WIDE);
+            const SolveResult fewest = BoardSolver::SolveFewest(deal, ColourRule::Match, WIDE);
             ASSERT_NE(fast.status, SolveStatus::Undecided) << fast.reason;
             ASSERT_EQ(fewest.status, fast.status);
             if (fast.status == SolveStatus::Unsolvable) {

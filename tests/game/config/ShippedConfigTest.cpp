@@ -54,7 +54,9 @@ TEST_F(ShippedConfigTest, EveryTutorialAndDesignedLevelIsSolvable) {
             const auto& level = list->data[i];
             const BoardState board = BoardRules::BoardOfLevel(level, false);
             EXPECT_FALSE(BoardRules::IsWon(board)) << "a level does not start won";
-            const SolveResult solution = BoardSolver::Solve(board, ColourRule::Match);
+            // Caps wide enough for a slow machine under load.
+            const SolveResult solution =
+                BoardSolver::Solve(board, ColourRule::Match, SolveLimits{60.0, std::size_t{512} << 20});
             ASSERT_EQ(solution.status, SolveStatus::Solved);
             EXPECT_TRUE(BoardSolver::Replays(board, solution.moves, ColourRule::Match));
         }

@@ -320,7 +320,7 @@ TEST(Driver, SolveAnswersForTheBoardAsItStandsAndItsMovesWin) {
         R"({"cmd":"solve","fewest":false})",
     };
     // The developer keys work in editor mode.
-    auto first = RunDriver(script, {"--mode", "editor"});
+    auto first = RunDriverPastConsent(script, {"--mode", "editor"});
     ASSERT_EQ(first.answers.size(), 5u);
     for (const auto& a : first.answers) ASSERT_TRUE(a["ok"].get<bool>()) << a.dump();
     EXPECT_EQ(first.answers[1]["solvable"], false);
@@ -341,7 +341,7 @@ TEST(Driver, SolveAnswersForTheBoardAsItStandsAndItsMovesWin) {
             play.push_back(R"({"cmd":"tap_tube","index":)" + std::to_string(tube) + "}");
     play.push_back(R"({"cmd":"board"})");
     play.push_back(R"({"cmd":"solve"})");
-    auto second = RunDriver(play, {"--mode", "editor"});
+    auto second = RunDriverPastConsent(play, {"--mode", "editor"});
     ASSERT_EQ(second.answers.size(), play.size());
     const json& end = second.answers[second.answers.size() - 2];
     EXPECT_TRUE(end["won"].get<bool>());
@@ -353,7 +353,7 @@ TEST(Driver, SolveAnswersForTheBoardAsItStandsAndItsMovesWin) {
 
 TEST(Driver, SolveFollowsTheColourRuleSwitch) {
     // Under the rule the ones gather on one tube but the last of them has nowhere to go.
-    auto run = RunDriver({
+    auto run = RunDriverPastConsent({
         R"({"cmd":"load_level","level":{"numberTube":3,"tubeData":[{"balls":[0,1,1,0]},{"balls":[0,1,1,0]}]}})",
         R"({"cmd":"solve"})", R"({"cmd":"key","key":"G"})", R"({"cmd":"solve"})",
         R"({"cmd":"solve","seconds":"soon"})",

@@ -6,6 +6,7 @@
 #include "app/DeveloperKeys.h"
 #include "app/LevelJson.h"
 #include "app/PoolRecords.h"
+#include "app/SolveJson.h"
 #include "services/hub/ServicesController.h"
 #include "platform/browser/SystemBrowser.h"
 #include "platform/input/TapTarget.h"
@@ -153,6 +154,7 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     }
     if (cmd == "tap_tube") return TapTube(command);
     if (cmd == "board") return Board();
+    if (cmd == "solve") return Solve(command);
     if (cmd == "load_level") return LoadLevel(command);
     if (cmd == "tree") return Tree(command);
     if (cmd == "tap") return Tap(command);
@@ -407,6 +409,27 @@ Json HeadlessDriver::Board() const {
             {"shown", shown},      {"tapEnabled", tap},                 {"lifted", lifted},
             {"moveCount", board->MoveCount()}, {"bonusShown", bonusShown}, {"dimmed", dimmed},
             {"positions", positions}, {"ballPositions", balls}, {"won", board->CheckWinGame()}};
+}
+
+Json HeadlessDriver::Solve(const nlohmann::json& command) const {
+    LevelSprite* board = m_Scene.board;
+    if (!board) return Error("there is no board");
+    SolveRequest request;
+    request.fewest = true;
+    if (auto fewest = command.find("fewest"); fewest != command.end()) {
+        if (!fewest->is_boolean()) return Error("solve: \"fewest\" is true or false");
+        request.fewest = fewest->get<bool>();
+    }
+    if (auto seconds = command.find("seconds"); seconds != command.end()) {
+        if (!seconds->is_number() || !(seconds->get<double>() > 0) || seconds->get<double>() > 3600)
+            return Error("solve: \"seconds\" is a number above 0, at most 3600");
+        request.limits.seconds = seconds->get<double>();
+    }
+    // The board as the player sees it now, under the colour rule in force.
+    request.rule = LevelSprite::CurrentColourRule();
+    Json answer = {{"ok", true}};
+    answer.update(SolveAnswer(board->State(), request));
+    return answer;
 }
 
 Json HeadlessDriver::Tree(const nlohmann::json& command) const {

@@ -49,6 +49,7 @@ public:
     void RunFrames(std::int64_t n);
     void Quit();
     nlohmann::ordered_json Board() const;  // the answer of the board command
+    nlohmann::ordered_json Solve(const nlohmann::json& command) const;  // the answer of the solve command
 
     // Where key presses go (the developer keys); false: not taken.
     std::function<bool(const std::string&)> onKey;

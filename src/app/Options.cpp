@@ -15,7 +15,8 @@ bool ParseInt(const std::string& text, std::int64_t& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: huestack [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--mode device|editor]\n"
+    return "usage: huestack solve [--fewest] [--no-rule] [--bonus] [--seconds S] [--memory MIB] < LEVEL\n"
+           "       huestack [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--mode device|editor]\n"
            "                [--platform android|ios] [--seed N] [--device phone|tablet]\n"
            "                [--ads mediation|waterfall]\n"
            "                [--screenshot FILE] [--script FILE]\n"
@@ -25,7 +26,8 @@ std::string Usage() {
            "  --script FILE runs driver commands (JSON lines, as --headless reads) before the frames,\n"
            "  --ads waterfall shows interstitial and rewarded ads from the configured eCPM waterfall;\n"
            "  --consent-state and --consent-latency set what the ad SDK stand-in answers the consent\n"
-           "  gate (over sdk/ad_network.json), --privacy-url the page the consent screen opens\n";
+           "  gate (over sdk/ad_network.json), --privacy-url the page the consent screen opens;\n"
+           "  solve reads a level (JSON record or developer level text) and prints whether and how it is won\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -4,10 +4,13 @@
 
 #include "app/HeadlessJob.h"
 #include "app/Options.h"
+#include "app/SolveCommand.h"
 #include "app/WindowJob.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "solve")
+        return app::RunSolveCommand({args.begin() + 1, args.end()}, std::cin, std::cout, std::cerr);
     std::string error;
     auto options = app::ParseOptions(args, error);
     if (!options) {

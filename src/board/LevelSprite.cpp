@@ -55,17 +55,24 @@ void LevelSprite::Awake() {
 
 // ---- rules -----------------------------------------------------------------------------------
 
+BoardState LevelSprite::State() {
+    BoardState state;
+    for (TubeSprite* tube : ListTubeSprites()) state.tubes.push_back(tube->State());
+    return state;
+}
+
+ColourRule LevelSprite::CurrentColourRule() {
+    // Fetched at every check: a switch changed during play counts at once.
+    return ZEQ::Pool::Get<ZEQ::Game>()->isGameHaveNoRule ? ColourRule::Free : ColourRule::Match;
+}
+
 bool LevelSprite::CheckMovable(BallSprite* ballSprite, TubeSprite* destinationTube) {
     if (!ballSprite || !destinationTube) {
         // Said out loud: a silent false would read as an ordinary illegal move.
         Engine::Log::Error("LevelSprite: a legality check needs a ball and a destination tube");
         return false;
     }
-    if (destinationTube->BallCount() == 0) return true;
-    if (destinationTube->BallCount() >= destinationTube->MaxBallInTube()) return false;
-    // Fetched at every check: a switch changed during play counts at once.
-    if (ZEQ::Pool::Get<ZEQ::Game>()->isGameHaveNoRule) return true;
-    return ballSprite->ballIndex == destinationTube->TopBall()->ballIndex;
+    return BoardRules::CanDrop(ballSprite->ballIndex, destinationTube->State(), CurrentColourRule());
 }
 
 void LevelSprite::MoveBallToDifferentTube(BallSprite* ballSprite, TubeSprite* destinationTube, bool isUndo) {
@@ -78,14 +85,17 @@ void LevelSprite::MoveBallToDifferentTube(BallSprite* ballSprite, TubeSprite* de
         Engine::Log::Error("LevelSprite: only the top ball of a tube moves (tube " + Str(start->tubeIndex) + ")");
         return;
     }
-    if (start == destinationTube) {
+    const MoveBallData move{start->tubeIndex, destinationTube->tubeIndex};
+    const std::optional<BoardState> after = BoardRules::Apply(State(), move);
+    if (!after) {
         Engine::Log::Error("LevelSprite: a ball cannot move onto its own tube (tube " + Str(start->tubeIndex) + ")");
         return;
     }
 
     m_SelectingBall = nullptr;
-    if (!isUndo) m_ListMoveBallData.push_back(MoveBallData{start->tubeIndex, destinationTube->tubeIndex});
+    if (!isUndo) m_ListMoveBallData.push_back(move);
 
+    // The sprites follow the state the rules gave.
     start->listBall.erase(start->listBall.begin());
     destinationTube->listBall.insert(destinationTube->listBall.begin(), ballSprite);
     ballSprite->currentTube = destinationTube;
@@ -93,27 +103,22 @@ void LevelSprite::MoveBallToDifferentTube(BallSprite* ballSprite, TubeSprite* de
     ballSprite->MoveToPosition({destinationTube->LiftPosition(), destinationTube->TopBallPosition()}, true);
     ResetBlurTube();
 
-    if (CheckCompleteTube(destinationTube)) Notify(onTubeComplete, destinationTube);
+    if (BoardRules::IsComplete(after->tubes[static_cast<std::size_t>(move.tubeDestination)]))
+        Notify(onTubeComplete, destinationTube);
+    // Asked again: the completion handler may have changed the board.
     if (CheckWinGame()) Notify(onGameOver);
 }
 
 bool LevelSprite::CheckCompleteTube(TubeSprite* tubeSprite) {
-    // Four balls of one colour, whatever the tube's capacity.
-    return tubeSprite && tubeSprite->BallCount() == MAX_BALL_IN_TUBE && tubeSprite->CheckAllTubeSameColor();
+    return tubeSprite && BoardRules::IsComplete(tubeSprite->State());
 }
 
-bool LevelSprite::CheckWinGame() {
-    for (TubeSprite* tube : ListTubeSprites())
-        if (tube->BallCount() != 0 && !CheckCompleteTube(tube)) return false;
-    return true;
-}
+bool LevelSprite::CheckWinGame() { return BoardRules::IsWon(State()); }
 
 bool LevelSprite::TryUndo() {
     if (m_ListMoveBallData.empty()) return false;
     const MoveBallData last = m_ListMoveBallData.back();
-    TubeSprite* destination = Tube(last.tubeDestination);
-    TubeSprite* start = Tube(last.tubeStart);
-    if (!destination || !start || destination->BallCount() == 0) {
+    if (!BoardRules::Undo(State(), last)) {
         // A colour removal can leave the recorded destination empty: there is nothing to take back.
         Engine::Log::Warning("LevelSprite: the last move (" + Str(last.tubeStart) + " -> " +
                              Str(last.tubeDestination) + ") cannot be undone: its destination holds no ball");
@@ -126,41 +131,23 @@ bool LevelSprite::TryUndo() {
 }
 
 bool LevelSprite::UndoMove(const MoveBallData& moveBallData) {
-    TubeSprite* destination = Tube(moveBallData.tubeDestination);
-    TubeSprite* start = Tube(moveBallData.tubeStart);
-    if (!destination || !start || destination->BallCount() == 0) {
+    if (!BoardRules::Undo(State(), moveBallData)) {
         Engine::Log::Warning("LevelSprite: nothing to undo from tube " + Str(moveBallData.tubeDestination));
         return false;
     }
     // No legality test: the ball goes back where it came from.
-    MoveBallToDifferentTube(destination->TopBall(), start, true);
+    MoveBallToDifferentTube(Tube(moveBallData.tubeDestination)->TopBall(), Tube(moveBallData.tubeStart), true);
     return true;
 }
 
 // ---- loading ---------------------------------------------------------------------------------
 
 std::optional<std::string> LevelSprite::CheckLevelData(const LevelData& data) {
-    const int regular = RegularTubeCount();
-    if (data.numberTube < 0) return "numberTube is " + Str(data.numberTube) + ": it must not be negative";
-    if (data.numberTube > regular)
-        return "numberTube is " + Str(data.numberTube) + ": the board has " + Str(regular) + " regular tubes";
-    if (static_cast<int>(data.tubeData.size()) > data.numberTube)
-        return "tubeData has " + Str(static_cast<int>(data.tubeData.size())) + " entries for " +
-               Str(data.numberTube) + " tubes";
+    std::vector<int> capacities;
+    for (TubeSprite* tube : ListTubeSprites())
+        if (tube != tubeBonus4Ball) capacities.push_back(tube->MaxBallInTube());
     const int looks = prefabBall ? static_cast<int>(prefabBall->listBallSprite.size()) : 0;
-    for (std::size_t i = 0; i < data.tubeData.size(); ++i) {
-        const auto& balls = data.tubeData[i].balls;
-        TubeSprite* tube = Tube(static_cast<int>(i));
-        const int capacity = tube ? tube->MaxBallInTube() : 0;
-        if (static_cast<int>(balls.size()) > capacity)
-            return "tubeData[" + Str(static_cast<int>(i)) + "] holds " + Str(static_cast<int>(balls.size())) +
-                   " balls: its tube holds " + Str(capacity);
-        for (std::size_t j = 0; j < balls.size(); ++j)
-            if (balls[j] < 0 || balls[j] >= looks)
-                return "tubeData[" + Str(static_cast<int>(i)) + "].balls[" + Str(static_cast<int>(j)) +
-                       "] is colour " + Str(balls[j]) + ": colour ids run from 0 to " + Str(looks - 1);
-    }
-    return std::nullopt;
+    return BoardRules::CheckLevel(data, capacities, looks);
 }
 
 bool LevelSprite::SetLevelData(const LevelData& data) {

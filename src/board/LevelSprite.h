@@ -16,6 +16,7 @@
 
 #include "board/BallSprite.h"
 #include "board/TubeSprite.h"
+#include "board/rules/BoardRules.h"
 #include "framework/BaseBehaviour.h"
 #include "game/records/LevelData.h"
 #include "platform/render/Material.h"
@@ -52,7 +53,9 @@ public:
     BallSprite* SelectingBall() const { return m_SelectingBall; }  // the lifted ball, or null
     const glm::vec4& ColorBlur() const { return m_ColorBlur; }    // the dimming colour now (alpha fading)
 
-    // ---- rules -------------------------------------------------------------------------------
+    // ---- rules: every decision comes from BoardRules over the board's state ---------------------
+    BoardState State();                     // every tube of ListTubeSprites, in that order
+    static ColourRule CurrentColourRule();  // from Game.isGameHaveNoRule, read at every call
     // May the ball go onto the tube: an empty tube yes, a full one no, else the top ball must be
     // of its colour (any colour with the no-colour-rule variant on, read at every check).
     // The ball's own tube and its position in it are not looked at.

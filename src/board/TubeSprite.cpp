@@ -21,10 +21,14 @@ glm::vec3 TubeSprite::MouthPosition() const {
     return transform().TransformPoint(glm::vec3(0.0f, Render::TubeShape::TOP, 0.0f));
 }
 
-bool TubeSprite::CheckAllTubeSameColor() const {
-    for (std::size_t i = 1; i < listBall.size(); ++i)
-        if (listBall[i]->ballIndex != listBall[i - 1]->ballIndex) return false;
-    return true;
+bool TubeSprite::CheckAllTubeSameColor() const { return BoardRules::IsSameColour(State()); }
+
+TubeState TubeSprite::State() const {
+    TubeState state;
+    for (const BallSprite* ball : listBall) state.balls.push_back(ball->ballIndex);
+    state.capacity = MaxBallInTube();
+    state.shown = gameObject() && gameObject()->ActiveSelf();
+    return state;
 }
 
 Input::TapTarget* TubeSprite::TapTarget() {

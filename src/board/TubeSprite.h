@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "board/rules/BoardRules.h"
 #include "platform/input/TapTarget.h"
 #include "platform/scene/GameObject.h"
 
@@ -32,6 +33,7 @@ public:
     glm::vec3 MouthPosition() const;         // world position of the middle of the tube's open top
 
     bool CheckAllTubeSameColor() const;  // every ball of one colour id (true when empty)
+    TubeState State() const;             // its colour ids, capacity and whether it shows
 
     void EnableTube(bool enable);  // its tap target takes taps or not
     bool TubeEnabled() const;

@@ -369,3 +369,56 @@ TEST(Driver, AdCommandReportsTheAdOnScreenAndRefusesUnknownActions) {
     EXPECT_FALSE(run.answers[1]["taken"].get<bool>()) << "nothing on screen to watch";
     EXPECT_FALSE(run.answers[2]["ok"].get<bool>());
 }
+
+TEST(Driver, SolveAnswersForTheBoardAsItStandsAndItsMovesWin) {
+    // Two full tubes: no move at all, until the extra tube gives room.
+    const std::vector<std::string> script = {
+        R"({"cmd":"load_level","level":{"numberTube":2,"tubeData":[{"balls":[0,1,1,1]},{"balls":[1,0,0,0]}]}})",
+        R"({"cmd":"solve"})", R"({"cmd":"key","key":"T"})", R"({"cmd":"solve"})",
+        R"({"cmd":"solve","fewest":false})",
+    };
+    // The developer keys work in editor mode.
+    auto first = RunDriverPastConsent(script, {"--mode", "editor"});
+    ASSERT_EQ(first.answers.size(), 5u);
+    for (const auto& a : first.answers) ASSERT_TRUE(a["ok"].get<bool>()) << a.dump();
+    EXPECT_EQ(first.answers[1]["solvable"], false);
+    EXPECT_EQ(first.answers[1]["moves"], json::array());
+    EXPECT_TRUE(first.answers[1]["fewest"].is_null());
+    const json& solved = first.answers[3];
+    EXPECT_EQ(solved["solvable"], true);
+    EXPECT_EQ(solved["fewest"], 3);
+    ASSERT_EQ(solved["moves"].size(), 3u);
+    EXPECT_EQ(solved["moves"][0][1], 14) << "the bonus tube's index";
+    EXPECT_EQ(first.answers[4]["solvable"], true);
+    EXPECT_FALSE(first.answers[4].contains("fewest"));
+
+    // The same run again, now playing the answer's moves by touches: the level is won.
+    std::vector<std::string> play(script.begin(), script.begin() + 4);
+    for (const auto& m : solved["moves"])
+        for (int tube : {m[0].get<int>(), m[1].get<int>()})
+            play.push_back(R"({"cmd":"tap_tube","index":)" + std::to_string(tube) + "}");
+    play.push_back(R"({"cmd":"board"})");
+    play.push_back(R"({"cmd":"solve"})");
+    auto second = RunDriverPastConsent(play, {"--mode", "editor"});
+    ASSERT_EQ(second.answers.size(), play.size());
+    const json& end = second.answers[second.answers.size() - 2];
+    EXPECT_TRUE(end["won"].get<bool>());
+    EXPECT_EQ(end["moveCount"], 3);
+    EXPECT_EQ(second.answers.back()["solvable"], true);
+    EXPECT_EQ(second.answers.back()["moves"], json::array()) << "won already: no move";
+    EXPECT_EQ(second.answers.back()["fewest"], 0);
+}
+
+TEST(Driver, SolveFollowsTheColourRuleSwitch) {
+    // Under the rule the ones gather on one tube but the last of them has nowhere to go.
+    auto run = RunDriverPastConsent({
+        R"({"cmd":"load_level","level":{"numberTube":3,"tubeData":[{"balls":[0,1,1,0]},{"balls":[0,1,1,0]}]}})",
+        R"({"cmd":"solve"})", R"({"cmd":"key","key":"G"})", R"({"cmd":"solve"})",
+        R"({"cmd":"solve","seconds":"soon"})",
+    }, {"--mode", "editor"});
+    ASSERT_EQ(run.answers.size(), 5u);
+    EXPECT_EQ(run.answers[1]["solvable"], false);
+    EXPECT_EQ(run.answers[3]["solvable"], true);
+    EXPECT_EQ(run.answers[3]["fewest"], 11);
+    EXPECT_FALSE(run.answers[4]["ok"].get<bool>());
+}

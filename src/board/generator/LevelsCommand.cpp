@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "board/generator/LevelGenerator.h"
@@ -13,7 +14,8 @@
 namespace {
 
 constexpr int USAGE_ERROR = 2;
-constexpr const char* USAGE = "usage: huestack-levels generate SEED COLOURS [--no-rule]\n";
+constexpr const char* USAGE = "usage: huestack-levels generate SEED COLOURS [--no-rule] [--count K]\n";
+constexpr int MOST_DEALS = 1000000;
 
 std::optional<int> ParseInt(const std::string& text) {
     int value = 0;
@@ -33,19 +35,36 @@ int Usage(std::ostream& err, const std::string& why) {
 int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return Usage(err, "missing command");
     if (args[0] != "generate") return Usage(err, "unknown command \"" + args[0] + "\"");
-    if (args.size() < 3 || args.size() > 4) return Usage(err, "generate takes SEED and COLOURS");
+    if (args.size() < 3) return Usage(err, "generate takes SEED and COLOURS");
     const std::optional<int> seed = ParseInt(args[1]);
     if (!seed) return Usage(err, "SEED must be a whole number, not \"" + args[1] + "\"");
     const std::optional<int> colours = ParseInt(args[2]);
     if (!colours) return Usage(err, "COLOURS must be a whole number, not \"" + args[2] + "\"");
     bool noRule = false;
-    if (args.size() == 4) {
-        if (args[3] != "--no-rule") return Usage(err, "unknown option \"" + args[3] + "\"");
-        noRule = true;
+    int count = 1;
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        if (args[i] == "--no-rule") {
+            noRule = true;
+        } else if (args[i] == "--count") {
+            const std::optional<int> k = i + 1 < args.size() ? ParseInt(args[i + 1]) : std::nullopt;
+            if (!k || *k < 1 || *k > MOST_DEALS)
+                return Usage(err, "--count takes a whole number from 1 to " + std::to_string(MOST_DEALS));
+            count = *k;
+            ++i;
+        } else if (args[i].rfind("--", 0) == 0) {
+            return Usage(err, "unknown option \"" + args[i] + "\"");
+        } else {
+            return Usage(err, "generate takes SEED and COLOURS");
+        }
     }
+    if (static_cast<long long>(*seed) + count - 1 > std::numeric_limits<int>::max())
+        return Usage(err, "SEED + K - 1 must be a whole number that fits 32 bits");
 
     ZEQ::Pool::Get<ZEQ::Game>()->isGameHaveNoRule = noRule;
-    SeedAllRandomSources(*seed);
-    out << LevelJsonText(LevelGenerator::SimpleGenerateLevel(*seed, *colours)) << "\n";
+    // Deal k is the level `generate SEED+k COLOURS` prints: each is seeded on its own.
+    for (int k = 0; k < count; ++k) {
+        SeedAllRandomSources(*seed + k);
+        out << LevelJsonText(LevelGenerator::SimpleGenerateLevel(*seed + k, *colours)) << "\n";
+    }
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "game/flow/GameController.h"
 
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,20 +13,14 @@
 #include "game/records/DifficultyConfig.h"
 #include "game/records/Game.h"
 #include "game/records/PlayerSecret.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
-#include "platform/ui/RectTransform.h"
 #include "services/analytics/AnalyticParams.h"
 #include "game/data/DataController.h"
 #include "services/hub/EventList.h"
 #include "services/hub/ServicesController.h"
 
 namespace {
-
-const glm::vec4 NIGHT_CLEAR_COLOR{0.1f, 0.1f, 0.1f, 1.0f};
-const glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 THEME_COLOR{55.0f / 255.0f, 14.0f / 255.0f, 10.0f / 255.0f, 1.0f};
 
 std::string Str(int value) {
     return std::to_string(value);
@@ -47,10 +40,6 @@ bool IsMilestone(int levelName) {
     int power = 1;
     while (power <= levelName / 10) power *= 10;
     return levelName % power == 0;
-}
-
-void SetShown(UI::Button* button, bool shown) {
-    if (button) button->gameObject()->SetActive(shown);
 }
 
 }  // namespace
@@ -443,15 +432,7 @@ void GameController::UpdateNumberUndo(int undoCount) {
     if (groupGamePlayUi) groupGamePlayUi->SetNumberUndo(undoCount);
 }
 
-void GameController::OnClickShowAdAddTube() {
-    if (Refuse("add tube")) return;
-    auto* hub = GetServicesController();
-    if (!hub) return;
-    Engine::Ref<GameController> self(this);
-    hub->ShowRewardAds([self] {
-        if (auto* controller = self.Get()) controller->OnAddTube();
-    });
-}
+void GameController::OnClickShowAdAddTube() { ShowRewardedBooster("add tube", &GameController::OnAddTube); }
 
 void GameController::OnAddTube() {
     // A reward that lands after the win would mark the next level as paid for.
@@ -466,13 +447,7 @@ void GameController::OnAddTube() {
 }
 
 void GameController::OnClickShowAdRemoveOneTypeBall() {
-    if (Refuse("remove colour")) return;
-    auto* hub = GetServicesController();
-    if (!hub) return;
-    Engine::Ref<GameController> self(this);
-    hub->ShowRewardAds([self] {
-        if (auto* controller = self.Get()) controller->RemoveOneTypeBall();
-    });
+    ShowRewardedBooster("remove colour", &GameController::RemoveOneTypeBall);
 }
 
 void GameController::RemoveOneTypeBall() {
@@ -489,88 +464,28 @@ void GameController::RemoveOneTypeBall() {
     if (std::exchange(m_WinHeld, false)) OnGameOver();
 }
 
-void GameController::OnClickShowAdSkipLevel() {
-    if (Refuse("skip")) return;
+void GameController::OnClickShowAdSkipLevel() { ShowRewardedBooster("skip", &GameController::SkipLevel); }
+
+void GameController::SkipLevel() {
+    // A won level is advanced by its win already.
+    if (Refuse("the skip")) return;
+    auto player = GetPlayerSecret();
+    auto* hub = GetServicesController();
+    if (!player || !hub) return;
+    SetLevel(player->level + 1);
+    StartLevel();
+    hub->PushEvent("show_reward_ad_replay_level", 1.0f);
+}
+
+void GameController::ShowRewardedBooster(const char* operation, void (GameController::*reward)()) {
+    if (Refuse(operation)) return;
     auto* hub = GetServicesController();
     if (!hub) return;
+    // The reward checks again when it lands: the level may have been won while the ad played.
     Engine::Ref<GameController> self(this);
-    hub->ShowRewardAds([self] {
-        auto* controller = self.Get();
-        // A won level is advanced by its win already.
-        if (!controller || controller->Refuse("the skip")) return;
-        auto player = controller->GetPlayerSecret();
-        auto* services = controller->GetServicesController();
-        if (!player || !services) return;
-        controller->SetLevel(player->level + 1);
-        controller->StartLevel();
-        services->PushEvent("show_reward_ad_replay_level", 1.0f);
+    hub->ShowRewardAds([self, reward] {
+        if (auto* controller = self.Get()) (controller->*reward)();
     });
-}
-
-// ---- themes, booster buttons, background, banner strip ----------------------------------------
-
-void GameController::SetTheme(GameTheme theme) {
-    if (!m_IsAwake) return;
-    const bool isNight = theme == GameTheme::Night;
-    if (Render::Camera* camera = Render::Camera::Main()) {
-        camera->clearColor = isNight ? NIGHT_CLEAR_COLOR : WHITE;
-    } else {
-        Engine::Log::Warning(
-            "GameController: the scene has no main camera; the theme leaves the clear colour");
-    }
-    const glm::vec4 textColor = isNight ? WHITE : THEME_COLOR;
-    groupGamePlayUi->textLevel->color = textColor;
-    for (UI::Text* text : tutorialSprite->gameObject()->GetComponentsInChildren<UI::Text>(true))
-        text->color = textColor;
-}
-
-void GameController::UpdateABTestUI() {
-    if (!m_IsAwake) return;
-    auto player = GetPlayerSecret();
-    if (!player) return;
-    const auto game = GetGame();
-    GroupGamePlayUI& ui = *groupGamePlayUi;
-    const bool plusOneTube = game->isHaveRewardAdPlusOneTube;
-    const bool removeOneTypeBall = game->isHaveRewardAdRemoveOneTypeBall;
-    SetShown(ui.buttonShowAdAddTube, plusOneTube);
-    SetShown(ui.buttonShowAdRemoveBall, removeOneTypeBall);
-    SetShown(ui.buttonShowAdSkipLevel, !plusOneTube && !removeOneTypeBall);
-    const bool pastFirstLevel = player->LevelName() >= 2;
-    ui.EnableButtonAddTube(pastFirstLevel && !player->currentLevelAddOneTube);
-    ui.EnableButtonRemoveBall(pastFirstLevel && !player->currentLevelRemoveOneTypeBall);
-}
-
-void GameController::UpdteABtestBackground() {
-    if (!m_IsAwake) return;
-    auto config = GetBaseGameConfig();
-    if (!config) return;
-    if (config->listWaterColor.empty()) {
-        Error("listWaterColor is empty; the background keeps its colour");
-        return;
-    }
-    const Color color =
-        GetGame()->isBackgroundRandomColor ? *config->GetRandomColor() : config->listWaterColor.front();
-    gamePlaySprite->SetBackgroundColor(glm::vec4(color.r, color.g, color.b, color.a));
-}
-
-Engine::Routine GameController::IEUpdateWhiteBannerSize() {
-    // By the next frame the services started in this wake-up have their ad service.
-    co_await Engine::NextFrame{};
-    GroupGamePlayUI* ui = groupGamePlayUi;
-    auto* hub = GetServicesController();
-    if (!ui || !hub || !ui->bottomBannerWhiteBar || !ui->canvasScaler) co_return;
-    auto* strip = ui->bottomBannerWhiteBar->GetComponent<UI::RectTransform>();
-    if (!strip) {
-        Error("bottomBannerWhiteBar has no RectTransform; the banner strip is not sized");
-        co_return;
-    }
-    const glm::vec2 size(strip->Size().x, hub->GetBannerHeight(ui->canvasScaler->transform()));
-    strip->SetSize(size);
-    if (ui->bottomBannerWhiteBarIOS) {
-        if (auto* stripIOS = ui->bottomBannerWhiteBarIOS->GetComponent<UI::RectTransform>())
-            stripIOS->SetSize(size);
-    }
-    ui->bottomBannerWhiteBar->SetActive(false);
 }
 
 // ---- tutorial ----------------------------------------------------------------------------------

@@ -2,8 +2,8 @@
 // Runs the game from level to level: brings up the services, the player data and the AB tests,
 // wires the play screen and the board, deals each level, and answers the board's callbacks
 // (level started, tube completed, level won) with progress, effects, analytics and
-// interstitials. Also the undo counter, the rewarded boosters, themes, the booster buttons, the
-// background and the tutorial hand-over.
+// interstitials. Also the undo counter, the rewarded boosters and the tutorial hand-over; the
+// themes, the booster buttons, the background and the banner strip are in GameControllerThemes.cpp.
 
 #include <memory>
 #include <string>
@@ -105,6 +105,10 @@ private:
     void RequestInterstitial();
     // Logs and answers true when the scene is incomplete or the win screen is up.
     bool Refuse(const char* operation) const;
+    // The rewarded boosters' one path: refused as `operation` while the win screen is up, else a
+    // rewarded ad whose reward calls `reward` (which checks again when it lands).
+    void ShowRewardedBooster(const char* operation, void (GameController::*reward)());
+    void SkipLevel();  // the skip's reward
 
     bool m_IsAwake = false;     // the wake-up found the scene complete and wired it
     bool m_IsLevelWon = false;  // set by the win, cleared by the next level start

@@ -92,3 +92,48 @@ TEST(LayoutText, IsAListOfLists) {
 
 }  // namespace
 }  // namespace generatortest
+
+namespace generatortest {
+namespace {
+
+TEST(DeveloperLevelText, EveryFourIdsFillATubeWithTheLastOnTop) {
+    const struct {
+        const char* text;
+        int numberTube;
+        Layout tubes;  // top first
+    } cases[] = {
+        {"1,2,3,4", 3, {{4, 3, 2, 1}}},
+        {"0, 1, 2, 3, 4", 3, {{3, 2, 1, 0}, {4}}},
+        {" +5 ,\t6\n", 2, {{6, 5}}},
+        {"7", 2, {{7}}},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        const auto level = ParseLevelText(c.text, reason);
+        ASSERT_TRUE(level) << c.text << ": " << reason;
+        EXPECT_EQ(level->numberTube, c.numberTube) << c.text;
+        Layout tubes;
+        for (const auto& t : level->tubeData) tubes.push_back(t.balls);
+        EXPECT_EQ(tubes, c.tubes) << c.text;
+        EXPECT_EQ(level->ballToRemove, 0);
+    }
+    const struct {
+        const char* text;
+        const char* reason;
+    } refused[] = {
+        {"", "entry 1 is empty"},
+        {"1,,2", "entry 2 is empty"},
+        {"1,2,", "entry 3 is empty"},
+        {"1,two", "entry 2 \"two\" is not a whole number"},
+        {"1,2.5", "entry 2 \"2.5\" is not a whole number"},
+        {"99999999999", "entry 1 \"99999999999\" is not a whole number"},
+    };
+    for (const auto& c : refused) {
+        std::string reason;
+        EXPECT_FALSE(ParseLevelText(c.text, reason)) << c.text;
+        EXPECT_EQ(reason, c.reason) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace generatortest

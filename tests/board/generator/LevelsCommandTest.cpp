@@ -1,5 +1,6 @@
 // huestack-levels, run in-process: the printed level, reproducibility and refused arguments.
 
+#include <algorithm>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,24 @@ TEST_F(LevelsCommand, SameArgumentsPrintTheSameLevel) {
     EXPECT_NE(out.str(), first);
 }
 
+TEST_F(LevelsCommand, CountPrintsOneDealASeedEachAsGenerateWouldPrintIt) {
+    for (const bool noRule : {false, true}) {
+        std::vector<std::string> args{"generate", "40", "9", "--count", "3"};
+        if (noRule) args.insert(args.begin() + 3, "--no-rule");
+        ASSERT_EQ(Run(args), 0);
+        const std::string all = out.str();
+        std::string alone;
+        for (const char* seed : {"40", "41", "42"}) {
+            std::vector<std::string> one{"generate", seed, "9"};
+            if (noRule) one.push_back("--no-rule");
+            ASSERT_EQ(Run(one), 0);
+            alone += out.str();
+        }
+        EXPECT_EQ(all, alone);
+        EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 3);
+    }
+}
+
 TEST_F(LevelsCommand, NoRuleLeavesOneEmptyTube) {
     ASSERT_EQ(Run({"generate", "3", "7", "--no-rule"}), 0);
     EXPECT_EQ(nlohmann::json::parse(out.str())["numberTube"], 8);
@@ -84,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgsCase{"ColoursWithTrailingText", {"generate", "3", "7x"}, "COLOURS must be a whole number"},
                       BadArgsCase{"EmptyColours", {"generate", "3", ""}, "COLOURS must be a whole number"},
                       BadArgsCase{"UnknownOption", {"generate", "3", "7", "--fast"}, "unknown option \"--fast\""},
-                      BadArgsCase{"TooMany", {"generate", "3", "7", "--no-rule", "x"}, "generate takes SEED and COLOURS"}),
+                      BadArgsCase{"TooMany", {"generate", "3", "7", "--no-rule", "x"}, "generate takes SEED and COLOURS"},
+                      BadArgsCase{"CountMissing", {"generate", "3", "7", "--count"}, "--count takes a whole number"},
+                      BadArgsCase{"CountZero", {"generate", "3", "7", "--count", "0"}, "--count takes a whole number"},
+                      BadArgsCase{"CountNotANumber", {"generate", "3", "7", "--count", "x"}, "--count takes a whole number"},
+                      BadArgsCase{"SeedsPastTheLargest", {"generate", "2147483647", "7", "--count", "2"}, "SEED + K - 1"}),
     CaseName());
 
 }  // namespace

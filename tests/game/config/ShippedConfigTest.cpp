@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <set>
 
-#include "LevelSolver.h"
+#include "board/rules/BoardRules.h"
+#include "board/solver/BoardSolver.h"
 #include "board/BoardLimits.h"
 #include "game/config/GameConfigLoader.h"
 #include "support/TestSupport.h"
@@ -37,11 +38,10 @@ TEST_F(ShippedConfigTest, EveryRecordIsPresent) {
 TEST_F(ShippedConfigTest, TheFirstTutorialLevelIsWonByTheHintedMove) {
     const auto& first = m_Config.baseGameConfig->listLevelTutorial.data.at(0);
     EXPECT_EQ(first.numberTube, 2);
-    auto board = solver::FromLevel(first);
-    EXPECT_FALSE(solver::IsWon(board));
-    ASSERT_TRUE(solver::CanMove(board, 0, 1));
-    solver::Move(board, 0, 1);
-    EXPECT_TRUE(solver::IsWon(board));
+    const BoardState board = BoardRules::BoardOfLevel(first, false);
+    EXPECT_FALSE(BoardRules::IsWon(board));
+    ASSERT_TRUE(BoardRules::IsLegal(board, {0, 1}, ColourRule::Match));
+    EXPECT_TRUE(BoardRules::IsWon(*BoardRules::Apply(board, {0, 1})));
 }
 
 TEST_F(ShippedConfigTest, EveryTutorialAndDesignedLevelIsSolvable) {
@@ -52,15 +52,13 @@ TEST_F(ShippedConfigTest, EveryTutorialAndDesignedLevelIsSolvable) {
         for (std::size_t i = 0; i < list->data.size(); ++i) {
             SCOPED_TRACE((list == &base.listLevelTutorial ? "tutorial " : "designed ") + std::to_string(i));
             const auto& level = list->data[i];
-            auto solution = solver::Solve(level);
-            ASSERT_TRUE(solution);
-            auto board = solver::FromLevel(level);
-            EXPECT_FALSE(solver::IsWon(board)) << "a level does not start won";
-            for (const auto& m : *solution) {
-                ASSERT_TRUE(solver::CanMove(board, m.tubeStart, m.tubeDestination));
-                solver::Move(board, m.tubeStart, m.tubeDestination);
-            }
-            EXPECT_TRUE(solver::IsWon(board));
+            const BoardState board = BoardRules::BoardOfLevel(level, false);
+            EXPECT_FALSE(BoardRules::IsWon(board)) << "a level does not start won";
+            // Caps wide enough for a slow machine under load.
+            const SolveResult solution =
+                BoardSolver::Solve(board, ColourRule::Match, SolveLimits{60.0, std::size_t{512} << 20});
+            ASSERT_EQ(solution.status, SolveStatus::Solved);
+            EXPECT_TRUE(BoardSolver::Replays(board, solution.moves, ColourRule::Match));
         }
 }
 

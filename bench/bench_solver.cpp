@@ -1,0 +1,94 @@
+// The solver on the deals the game hands out: 1,000 generated levels (seeds 1..1000, seeded as
+// `huestack-levels generate SEED COLOURS` seeds them) of 7, 9 and 12 colours, with the colour
+// rule, and the same without it (its deals have one empty tube, as the game deals them then).
+// Each case runs once over all deals and reports, as counters: the shares solved, proved
+// unsolvable and undecided, the median and 99th-percentile time of one search (ms), the median
+// fewest moves (the fewest-moves cases) and the largest table one search built (MiB).
+// Caps of one search: 10 s and 512 MiB.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "board/generator/LevelGenerator.h"
+#include "board/generator/RandomSeeds.h"
+#include "board/rules/BoardRules.h"
+#include "board/solver/BoardSolver.h"
+#include "framework/Pool.h"
+#include "game/records/Game.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/ProcessState.h"
+
+namespace {
+
+constexpr int DEALS = 1000;
+
+std::vector<BoardState> Deals(int colours, bool noRule) {
+    Engine::ResetProcessState();
+    Engine::Log::SetStderrEnabled(false);
+    Engine::Log::SetFilter(Engine::LogSeverity::Warning);
+    ZEQ::Pool::Get<ZEQ::Game>()->isGameHaveNoRule = noRule;
+    std::vector<BoardState> deals;
+    for (int seed = 1; seed <= DEALS; ++seed) {
+        SeedAllRandomSources(seed);
+        deals.push_back(BoardRules::BoardOfLevel(LevelGenerator::SimpleGenerateLevel(seed, colours), false));
+    }
+    Engine::ResetProcessState();
+    return deals;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(i, values.size() - 1)];
+}
+
+void Run(benchmark::State& state, bool fewest) {
+    const int colours = static_cast<int>(state.range(0));
+    const ColourRule rule = state.range(1) != 0 ? ColourRule::Free : ColourRule::Match;
+    const std::vector<BoardState> deals = Deals(colours, rule == ColourRule::Free);
+    SolveLimits limits;
+    limits.seconds = 10.0;
+    for (auto _ : state) {
+        std::vector<double> ms;
+        std::vector<double> lengths;
+        int solved = 0, unsolvable = 0, undecided = 0;
+        std::size_t peak = 0;
+        for (const BoardState& deal : deals) {
+            const auto begin = std::chrono::steady_clock::now();
+            const SolveResult r =
+                fewest ? BoardSolver::SolveFewest(deal, rule, limits) : BoardSolver::Solve(deal, rule, limits);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            peak = std::max(peak, r.peakBytes);
+            if (r.status == SolveStatus::Solved) {
+                ++solved;
+                lengths.push_back(static_cast<double>(r.moves.size()));
+            } else if (r.status == SolveStatus::Unsolvable) {
+                ++unsolvable;
+            } else {
+                ++undecided;
+            }
+        }
+        state.counters["solved"] = static_cast<double>(solved) / DEALS;
+        state.counters["unsolvable"] = static_cast<double>(unsolvable) / DEALS;
+        state.counters["undecided"] = static_cast<double>(undecided) / DEALS;
+        state.counters["median_ms"] = Percentile(ms, 0.5);
+        state.counters["p99_ms"] = Percentile(ms, 0.99);
+        state.counters["max_ms"] = Percentile(ms, 1.0);
+        state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
+        state.counters[fewest ? "median_fewest" : "median_moves"] = Percentile(lengths, 0.5);
+    }
+}
+
+void BM_Solve(benchmark::State& state) { Run(state, false); }
+void BM_SolveFewest(benchmark::State& state) { Run(state, true); }
+
+// Arguments: colours, and 1 for the no-colour-rule variant.
+BENCHMARK(BM_Solve)->ArgsProduct({{7, 9, 12}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SolveFewest)->ArgsProduct({{7, 9, 12}, {0}})->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

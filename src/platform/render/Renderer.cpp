@@ -235,7 +235,8 @@ struct Renderer::Impl {
     };
     std::unordered_map<const MeshRenderer*, Seen> lastSeen;
     std::optional<ViewKey> lastView;
-    bool lastParticles = false;
+    PixelRect lastParticles;  // the pixels the last frame's particle pieces covered
+    bool lastParticlesBounded = true;
     ViewKey frameView;
     glm::mat4 viewMatrix{1.0f};
     PixelRect changed;        // this frame's changed pixels
@@ -473,10 +474,12 @@ struct Renderer::Impl {
         LocalBox box;
         switch (item.renderer->shape) {
             case Shape::Sphere: break;
-            case Shape::Tube:
-                box.min = {-TubeShape::RADIUS, TubeShape::BOTTOM, -TubeShape::RADIUS};
-                box.max = {TubeShape::RADIUS, TubeShape::TOP + TubeShape::RIM_THICKNESS, TubeShape::RADIUS};
+            case Shape::Tube: {
+                constexpr float R = TubeShape::RADIUS + TubeShape::RIM_THICKNESS;  // the lip stands out
+                box.min = {-R, TubeShape::BOTTOM, -R};
+                box.max = {R, TubeShape::TOP + TubeShape::RIM_THICKNESS, R};
                 break;
+            }
             case Shape::Quad:
                 box.min.z = box.max.z = 0.0f;
                 break;
@@ -519,6 +522,36 @@ struct Renderer::Impl {
         out.y0 = std::clamp(static_cast<int>(std::floor(a.y)) - 2, 0, key.height);
         out.x1 = std::clamp(static_cast<int>(std::ceil(b.x)) + 2, 0, key.width);
         out.y1 = std::clamp(static_cast<int>(std::ceil(b.y)) + 2, 0, key.height);
+        return true;
+    }
+
+    // The pixels every playing particle piece can touch; false when one cannot be bounded.
+    bool ParticlePixels(const ViewKey& key, const glm::mat4& view, PixelRect& out) const {
+        out = {};
+        const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
+        const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
+        const glm::vec2 size(static_cast<float>(key.width), static_cast<float>(key.height));
+        for (const ParticleBurst* burst : bursts)
+            for (const ParticleBurst::Particle& p : burst->Particles()) {
+                if (!(burst->Alpha(p) > 0.0f)) continue;
+                // A piece turns about its centre: it stays within half its diagonal of it.
+                const float reach = 0.5f * glm::length(p.extent);
+                glm::vec2 lo{1e30f}, hi{-1e30f};
+                for (const glm::vec3 offset : {right + up, right - up, -right + up, -right - up}) {
+                    const glm::vec4 c = key.viewProjection * glm::vec4(p.position + offset * reach, 1.0f);
+                    if (!(c.w > 1e-4f)) return false;
+                    const glm::vec2 ndc = glm::vec2(c) / c.w;
+                    lo = glm::min(lo, ndc);
+                    hi = glm::max(hi, ndc);
+                }
+                const glm::vec2 a = (lo * 0.5f + 0.5f) * size, b = (hi * 0.5f + 0.5f) * size;
+                PixelRect r;
+                r.x0 = std::clamp(static_cast<int>(std::floor(a.x)) - 2, 0, key.width);
+                r.y0 = std::clamp(static_cast<int>(std::floor(a.y)) - 2, 0, key.height);
+                r.x1 = std::clamp(static_cast<int>(std::ceil(b.x)) + 2, 0, key.width);
+                r.y1 = std::clamp(static_cast<int>(std::ceil(b.y)) + 2, 0, key.height);
+                out.Add(r);
+            }
         return true;
     }
 
@@ -568,8 +601,14 @@ struct Renderer::Impl {
                 if (was.whole) changedWhole = true;
                 changed.Add(was.pixels);
             }
-        // Particles fly everywhere: while they play (and the frame after) the whole view changes.
-        if (!bursts.empty() || lastParticles) changedWhole = true;
+        // Particles: the pixels of every piece, now and in the last frame.
+        PixelRect pieces;
+        bool piecesBounded = ParticlePixels(key, view, pieces);
+        if (!piecesBounded || !lastParticlesBounded) changedWhole = true;
+        changed.Add(pieces);
+        changed.Add(lastParticles);
+        lastParticles = pieces;
+        lastParticlesBounded = piecesBounded;
         if (changedWhole) {
             // The pixels of every shape again, for the frames that follow.
             for (auto& [renderer, now] : seen) now.whole = false;
@@ -582,7 +621,6 @@ struct Renderer::Impl {
         const bool sameAsLast = !changedWhole && live == 0 && seen.size() == lastSeen.size();
         lastSeen = std::move(seen);
         lastView = key;
-        lastParticles = !bursts.empty();
         stats.live = live;
         prepared = true;
         return sameAsLast;

@@ -14,6 +14,7 @@
 #include "board/GamePlaySprite.h"
 #include "board/LevelSprite.h"
 #include "board/TubeSprite.h"
+#include "game/screens/GroupGamePlayUI.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 
@@ -29,6 +30,12 @@ protected:
         Engine::World::Instance().LoadScene([&] { scene = app::BuildGameScene(); });
         ASSERT_NE(scene.gamePlay, nullptr);
         ASSERT_TRUE(scene.gamePlay->SetLevelData(app::StartingLevel()));
+        // Without the game flow the undo button wears its swinging ad icon, and screens that
+        // move are drawn whole: the screens here hold still, as they do in play with undos left.
+        auto* playScreen = Engine::World::Instance().FindObjectOfType<GroupGamePlayUI>();
+        ASSERT_NE(playScreen, nullptr);
+        ASSERT_NE(playScreen->adIconUndo, nullptr);
+        playScreen->adIconUndo->gameObject()->SetActive(false);
         Frames(2);
         window->RenderFrame();
         window->Present();
@@ -45,7 +52,9 @@ protected:
         window->Present();
         EXPECT_TRUE(drawn) << what << ": something moved, so the frame is drawn";
         const std::int64_t all = static_cast<std::int64_t>(whole.width) * whole.height;
-        if (expectPartial) EXPECT_LT(pixels, all / 2) << what << ": only the changed part is drawn";
+        if (expectPartial) {
+            EXPECT_LT(pixels, all / 2) << what << ": only the changed part is drawn";
+        }
         EXPECT_EQ(loop.width, whole.width);
         EXPECT_EQ(loop.height, whole.height);
         int differing = 0;

@@ -78,6 +78,8 @@ public:
     // ---- themes, booster buttons, background, banner strip ----
     void SetTheme(GameTheme theme);
     void UpdateABTestUI();
+    // The background colour of the AB-test variant: random or the first water colour. The
+    // spelling of the name is kept on purpose.
     void UpdteABtestBackground();
     Engine::Routine IEUpdateWhiteBannerSize();
 

@@ -12,7 +12,7 @@
 namespace flowtest {
 namespace {
 
-using flowtest::PrintTo;
+using testsupport::PrintTo;
 
 using ::testing::Contains;
 using ::testing::ElementsAre;

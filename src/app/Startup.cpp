@@ -3,11 +3,13 @@
 #include <chrono>
 #include <ostream>
 
+#include "app/HeadlessDriver.h"
 #include "board/generator/RandomSeeds.h"
 #include "framework/Pool.h"
 #include "game/config/GameConfigLoader.h"
 #include "game/config/SceneValuesLoader.h"
 #include "services/hub/ServicesConfigLoader.h"
+#include "platform/browser/SystemBrowser.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "platform/sdk/AdNetworkSettings.h"
@@ -85,17 +87,27 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     OpenStore(options);
     // The SDK stand-ins write their event streams into the data folder; the ad network draws
     // from its own source, so ad timing never shifts the level deals.
+    // Headless, the stand-ins and the dates run on the driver's frames: a script gives the same
+    // answers and leaves the same files on every run. The window keeps real time.
+    if (!options.windowed) HeadlessDriver::UseDriverClock();
     const auto dataFolder = DataFolder(options);
     Platform::Sdk::SocialAnalyticsSdk::Instance().SetDataFolder(dataFolder);
     Platform::Sdk::AttributionSdk::Instance().SetDataFolder(dataFolder);
     std::uint64_t adSeed = static_cast<std::uint64_t>(seed) ^ 0xad5eedull;
-    Platform::Sdk::AdMediationSdk::Instance().Configure(*adNetwork.settings, static_cast<std::uint32_t>(SplitMix64(adSeed)));
+    Platform::Sdk::AdNetworkSettings adSettings = *adNetwork.settings;
+    if (options.consentState) adSettings.consentDialogState = *options.consentState;
+    if (options.consentNever) adSettings.sdkNeverStarts = true;
+    if (options.consentLatency) adSettings.sdkStartLatencySeconds = *options.consentLatency;
+    Platform::Sdk::AdMediationSdk::Instance().Configure(adSettings, static_cast<std::uint32_t>(SplitMix64(adSeed)));
+    // Headless runs list the pages they would open and start no browser.
+    Platform::Browser::SystemBrowser::Instance().SetLaunching(options.windowed);
 
     GameStart start;
     start.config = *config.config;
     auto& world = Engine::World::Instance();
     world.LoadScene([&] {
-        start.scene = BuildGameScene(*sceneValues.board, SceneConfig{services.config, &start.config});
+        start.scene =
+            BuildGameScene(*sceneValues.board, SceneConfig{services.config, &start.config, options.privacyUrl});
         Engine::GameObject* keysObject = world.CreateObject("DeveloperKeys");
         start.keys = keysObject->AddComponent<DeveloperKeys>();
         start.keys->gamePlay = start.scene.gamePlay;

@@ -2,7 +2,9 @@
 // Local stand-in for the ad mediation SDK, backed by the local ad network (LocalAdNetwork).
 // Every callback of the SDK is delivered on the main thread through the main-thread dispatcher
 // during Tick, never inside the call that caused it, as the real SDK's answers come later; an
-// answer caused during a Tick's deliveries waits for the next Tick. Main thread only.
+// answer caused during a Tick's deliveries waits for the next Tick. The initialised notification
+// alone goes straight to its listeners inside Tick, as an engine callback: the consent gate waits
+// for it while nothing drains the dispatcher. Main thread only.
 //
 // Sections: clock - SDK - banners - interstitial ads - rewarded ads - the ad on screen (what the
 // window draws as a full-screen cover; the headless driver's {"cmd":"ad","action":"watch|close|
@@ -11,7 +13,8 @@
 //
 // What of the real mediation SDK it covers:
 //  Implemented
-//   [x] SDK key, initialisation with its configuration callback (consent dialog state)
+//   [x] SDK key, initialisation with its configuration callback (consent dialog state 0 to 3;
+//       the start's latency, or no start at all, as set)
 //   [x] user consent: set, read, whether it was set
 //   [x] banners: create (hidden), show, hide, the adaptive height for phone and tablet, clicks,
 //       loaded / load failed / revenue paid events, retry after a failed load
@@ -31,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +42,7 @@
 #include "platform/sdk/AdNetworkSettings.h"
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/LocalAdNetwork.h"
+#include "platform/sdk/SdkClock.h"
 #include "platform/sdk/SdkEvent.h"
 
 namespace Platform::Sdk {
@@ -78,17 +83,19 @@ public:
     const LocalAdNetwork& Network() const { return m_Network; }
 
     void Tick(double realSeconds);  // advances the SDK's clock and delivers what is due
-    // The per-frame step on the engine clock: Tick by the real time since the last Update, once
+    // The per-frame step on its clock: Tick by the real time since the last Update, once
     // per frame however many callers ask (the consent gate needs the SDK before the hub is awake).
     void Update();
+    void SetClock(std::shared_ptr<const SdkClock> clock);  // what Update reads (SdkClock.h); empty: the engine's real time
     std::size_t PendingCallbacks() const { return m_Queue.size(); }  // answers not yet delivered
 
     // ---- SDK ---------------------------------------------------------------------------------
     void SetSdkKey(std::string sdkKey);  // must precede InitializeSdk
     const std::string& SdkKey() const { return m_SdkKey; }
-    // OnSdkInitialized() fires at the next Tick, carrying the consent dialog state of the
-    // settings; asked again (also when already initialised) it fires again, once per Tick
-    // however often it was asked. Without a key nothing starts.
+    // OnSdkInitialized() fires at the first Tick once the settings' start latency has passed,
+    // carrying their consent dialog state; asked again (also when already initialised) it fires
+    // again, once however often it was asked meanwhile. Without a key, or on a network set never
+    // to start, nothing starts.
     void InitializeSdk();
     bool IsInitialized() const { return m_Initialized; }
     SdkEvent<SdkConfiguration>& OnSdkInitialized() { return m_OnSdkInitialized; }
@@ -173,10 +180,11 @@ private:
         double due = 0.0;
         std::uint64_t order = 0;
         std::uint64_t showId = 0;  // the show it belongs to, so a failed display can drop it
+        bool direct = false;       // delivered in Tick itself, not through the dispatcher
         std::function<void()> deliver;
     };
 
-    void Queue(double delay, std::function<void()> deliver, std::uint64_t showId = 0);
+    void Queue(double delay, std::function<void()> deliver, std::uint64_t showId = 0, bool direct = false);
     void Load(AdFormat format, const std::string& adUnitId);
     bool IsReady(AdFormat format, const std::string& adUnitId) const;
     void Show(AdFormat format, const std::string& adUnitId, const std::string& placement);
@@ -188,6 +196,7 @@ private:
     const std::map<std::string, Unit>& Units(AdFormat format) const;
     FullscreenAdEvents& Events(AdFormat format);
 
+    std::shared_ptr<const SdkClock> m_Clock = SharedEngineClock();
     LocalAdNetwork m_Network;
     double m_Now = 0.0;  // real seconds the SDK has been ticked
     std::int64_t m_LastUpdateFrame = -1;

@@ -18,7 +18,9 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 #include "platform/sdk/AdMediationSdk.h"
+#include "platform/sdk/SocialAnalyticsSdk.h"
 #include "services/analytics/KochavaAnalyticModule.h"
+#include "services/consent/IConsentService.h"
 #include "services/hub/ServerAddress.h"
 #include "services/time/TimeServerSettings.h"
 
@@ -179,8 +181,8 @@ void ServicesController::InitAdsAfterGDPR(bool /*isAcceptConsent*/) {
         ads->Load(AdsEnum::REWARD, {});
         hub->RaiseInitEvent(Service::INIT_AD_DONE);
     };
-    // Consent is settled by the gate before the services start, so the module gets it as given.
-    factory.InitMediationAds(*module, settings.ApplovinConfig, true, true, std::move(afterInitCallback));
+    const bool isStoredConsent = ConsentStore::Has();
+    factory.InitMediationAds(*module, settings.ApplovinConfig, isStoredConsent, true, std::move(afterInitCallback));
     m_Ads = module;
     Engine::Log::Message("Ads:" + TypeNameOf(*m_Ads));
     m_Ads->SetOnClick(AdsEnum::BANNER_BOTTOM, [self] {
@@ -241,8 +243,9 @@ void ServicesController::BehaviourStart() {
 }
 
 void ServicesController::BehaviourUpdate(float /*deltaTime*/) {
-    // The SDK's step first: the answers it hands the dispatcher then go out in this same frame.
+    // The SDKs' steps first: the answers they hand the dispatcher then go out in this same frame.
     Platform::Sdk::AdMediationSdk::Instance().Update();
+    Platform::Sdk::SocialAnalyticsSdk::Instance().Update();
     Platform::MainThreadDispatcher::Instance().Drain();
     // Moves the HTTP requests on; the routines waiting for them see the answers this frame.
     Platform::Http::Client::Instance().Poll();

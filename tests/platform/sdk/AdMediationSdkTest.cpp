@@ -9,6 +9,7 @@
 #include "platform/scene/ProcessState.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/RunSettings.h"
+#include "support/SdkTestSupport.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "support/TestSupport.h"
 
@@ -535,6 +536,29 @@ TEST_F(AdMediationSdkTest, UpdateStepsByTheRealTimeOfTheFrameOncePerFrameWhoever
     EXPECT_EQ(rec.Take(), (Events{"inter displayed inter-unit", "inter revenue inter-unit 0.005000"}));
 }
 
+TEST_F(AdMediationSdkTest, UpdateStepsByTheClockItIsGiven) {
+    auto settings = Settings(1.0);
+    settings.loadLatencySeconds = 1.5;
+    sdk.Configure(settings, 1);
+    auto clock = std::make_shared<sdktest::StepClock>();
+    sdk.SetClock(clock);
+    sdk.SetSdkKey("sdk-key");
+    sdk.InitializeSdk();
+    const auto frame = [&](double clockStep) {
+        Frames(1, 1.0);  // the world's real time runs on; the SDK must not follow it
+        clock->now += clockStep;
+        sdk.Update();
+    };
+    frame(0.0);
+    ASSERT_TRUE(sdk.IsInitialized());
+    sdk.LoadInterstitial(INTER);
+    for (int i = 0; i < 3; ++i) frame(0.0);
+    frame(1.0);
+    EXPECT_TRUE(rec.Take().empty()) << "1 s of the 1.5 s latency on the clock, 4 s of the world's";
+    frame(0.5);
+    EXPECT_EQ(rec.Take(), (Events{"inter loaded inter-unit"}));
+}
+
 TEST_F(AdMediationSdkTest, CallbacksReachTheMainThreadThroughTheDispatcher) {
     Start(1.0);
     sdk.LoadInterstitial(INTER);
@@ -567,6 +591,41 @@ TEST_F(AdMediationSdkTest, ConsentDebuggerAndTheProcessResetOfTheSharedSdk) {
     EXPECT_EQ(shared.MediationDebuggerRequests(), 0);
     EXPECT_TRUE(shared.SdkKey().empty());
     EXPECT_EQ(shared.Network().Settings(), AdNetworkSettings{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdMediationSdkStartUp, TheStartIsReportedAfterItsLatencyInsideTheTickOrNeverAsSet) {
+    struct Case {
+        double latency;
+        bool neverStarts;
+        int reportsAfterOneSecond;
+        int reportsAfterThreeSeconds;
+    };
+    for (const Case c : {Case{0.0, false, 1, 1}, Case{2.0, false, 0, 1}, Case{0.0, true, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.latency) + (c.neverStarts ? " never" : ""));
+        Engine::ResetProcessState();
+        Platform::MainThreadDispatcher::Instance().Reset();
+        AdMediationSdk sdk;
+        auto settings = Settings(1.0);
+        settings.sdkStartLatencySeconds = c.latency;
+        settings.sdkNeverStarts = c.neverStarts;
+        ASSERT_TRUE(sdk.Configure(settings, 1));
+        sdk.SetSdkKey("sdk-key");
+        int reports = 0;
+        sdk.OnSdkInitialized().Subscribe([&](const SdkConfiguration&) { ++reports; });
+        sdk.InitializeSdk();
+        // Ticked off the main thread, as nothing drains the dispatcher while the consent gate
+        // waits: the start report still arrives in the Tick itself.
+        std::thread([&] { sdk.Tick(1.0); }).join();
+        EXPECT_EQ(reports, c.reportsAfterOneSecond);
+        std::thread([&] { sdk.Tick(2.0); }).join();
+        EXPECT_EQ(reports, c.reportsAfterThreeSeconds);
+        EXPECT_EQ(sdk.IsInitialized(), !c.neverStarts);
+        EXPECT_EQ(Platform::MainThreadDispatcher::Instance().Pending(), 0u);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
+#include <thread>
 #include <cstdlib>
 
 #include "GameSession.h"
@@ -104,17 +106,28 @@ void BM_WindowGameFrame(benchmark::State& state) {
         return;
     }
     auto& world = Engine::World::Instance();
+    // As the window's loop draws (only what changed, nothing when nothing did), or whole.
+    const bool changedOnly = state.range(1) != 0;
+    std::int64_t drawn = 0, pixels = 0;
     for (auto _ : state) {
         world.Step(benchgame::FRAME);
-        window->RenderFrame();
-        window->Present();
+        const bool draw = changedOnly ? window->RenderFrameIfChanged() : (window->RenderFrame(), true);
+        if (draw) {
+            window->Present();
+            ++drawn;
+            pixels += window->Renderer().LastFrame().drawnPixels;
+        }
         window->Finish();
     }
     const glm::ivec2 size = window->FramebufferSize();
     state.counters["width"] = size.x;
     state.counters["height"] = size.y;
-    state.counters["opaque"] = window->Renderer().LastFrame().opaque;
-    state.counters["transparent"] = window->Renderer().LastFrame().transparent;
+    const auto& last = window->Renderer().LastFrame();
+    state.counters["opaque"] = last.opaque;
+    state.counters["transparent"] = last.transparent;
+    state.counters["live"] = last.live;  // shapes that changed in the last frame
+    state.counters["drawn"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+    state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
     Engine::ResetProcessState();  // the scene goes before the window and its GL context
 }
 
@@ -167,10 +180,58 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     Engine::ResetProcessState();
 }
 
+// The window's own loop over a generated level with the window shown and then hidden: the CPU
+// share of the whole process (the GL driver's threads included) over five seconds. Hidden, the
+// loop should sleep until an event comes.
+void BM_HiddenWindowLoop(benchmark::State& state) {
+    if (!HasDisplay(state)) return;
+    benchgame::ScratchFolder folder("hidden");
+    benchgame::ErrorCount log;
+    benchgame::CleanProcess(log);
+    std::string error;
+    Desktop::WindowSettings settings;
+    settings.visible = true;
+    auto window = Desktop::Window::Open(settings, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto start = benchgame::Start(benchgame::GameOptions(folder.Path(), true), error);
+    if (start && !benchgame::PlayGeneratedLevel(*start)) error = "the game did not deal the generated level";
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        Engine::ResetProcessState();
+        return;
+    }
+    auto cpuSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    const double seconds = 5.0;
+    double share = 0.0;
+    for (auto _ : state) {
+        window->SetVisible(false);
+        std::thread closer([&window, seconds] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            window->RequestClose();
+        });
+        const double cpu0 = cpuSeconds();
+        const auto wall0 = std::chrono::steady_clock::now();
+        window->Run({});
+        closer.join();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        share = (cpuSeconds() - cpu0) / wall * 100.0;
+    }
+    state.counters["cpu_percent"] = share;  // of one core
+    Engine::ResetProcessState();  // the scene goes before the window and its GL context
+}
+
 }  // namespace
 
 // 0: the starting board (5 tubes, 12 balls); 1: the fullest board (14 tubes, 48 balls).
 BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowGameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowGameFrame)->ArgsProduct({{0, 1}, {1, 0}})->ArgNames({"win", "changed_only"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HiddenWindowLoop)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

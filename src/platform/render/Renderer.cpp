@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -134,11 +135,57 @@ struct Program {
     }
 };
 
+// Everything about a shape that shows in its pixels: two shapes with equal signatures draw alike.
+struct Signature {
+    const MeshRenderer* renderer = nullptr;
+    Shape shape = Shape::Quad;
+    bool unlit = false;
+    bool fillsView = false;
+    glm::mat4 model{1.0f};
+    glm::vec4 color{0.0f};
+    const Mesh* mesh = nullptr;  // Custom shapes: the mesh and the version drawn
+    std::uint64_t version = 0;
+    bool operator==(const Signature&) const = default;
+};
+
 struct Item {
     const MeshRenderer* renderer;
     glm::mat4 model;
     float depth;  // distance ahead of the camera, for sorting
     const Mesh* custom = nullptr;  // Custom shapes: the filter's mesh, alive through the frame
+    Signature signature{};
+    bool live = false;  // changed since the last frame (or new in it)
+};
+
+// What a frame looks through and at what size.
+struct ViewKey {
+    int width = 0, height = 0;
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 eye{0.0f};
+    glm::vec4 clear{0.0f};
+    bool operator==(const ViewKey&) const = default;
+};
+
+// A rectangle of framebuffer pixels, GL's way up (origin bottom left).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the end
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    void Add(const PixelRect& r) {
+        if (r.Empty()) return;
+        if (Empty()) {
+            *this = r;
+            return;
+        }
+        x0 = std::min(x0, r.x0);
+        y0 = std::min(y0, r.y0);
+        x1 = std::max(x1, r.x1);
+        y1 = std::max(y1, r.y1);
+    }
+};
+
+// A shape's box in its own units: every pixel it can touch lies inside the box's projection.
+struct LocalBox {
+    glm::vec3 min{-0.5f}, max{0.5f};
 };
 
 // A game-edited mesh on the GPU, uploaded again whenever its version moves on.
@@ -177,6 +224,24 @@ struct Renderer::Impl {
     std::vector<Item> background, opaque, transparent;
     std::vector<const ParticleBurst*> bursts;
     bool warnedNoCamera = false;
+
+    // What changed since the last frame: every shape's signature and the pixels it covered,
+    // and the view. A frame whose window still shows the last one need only draw the pixels of
+    // the shapes that changed (where they were and where they are), clipped to them.
+    struct Seen {
+        Signature signature;
+        PixelRect pixels;
+        bool whole = false;  // covers what cannot be bounded (the view's background, a shape behind the eye)
+    };
+    std::unordered_map<const MeshRenderer*, Seen> lastSeen;
+    std::optional<ViewKey> lastView;
+    PixelRect lastParticles;  // the pixels the last frame's particle pieces covered
+    bool lastParticlesBounded = true;
+    ViewKey frameView;
+    glm::mat4 viewMatrix{1.0f};
+    PixelRect changed;        // this frame's changed pixels
+    bool changedWhole = true; // or all of them
+    bool prepared = false;
 
     void Collect(const Engine::GameObject& object, const glm::mat4& view) {
         if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
@@ -284,6 +349,8 @@ struct Renderer::Impl {
         }
     }
 
+    // Opaque shapes, sorted in Prepare near to far, so what is hidden behind a ball (most of the
+    // water) is never shaded.
     void DrawOpaque(const glm::mat4& viewProjection, const glm::vec3& eye) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -291,8 +358,6 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        // Near to far, so what is hidden behind a ball (most of the water) is never shaded.
-        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
         for (const bool unlit : {false, true}) {
             const Program& program = unlit ? flat : ball;
             SetCamera(program, viewProjection, eye);
@@ -305,9 +370,8 @@ struct Renderer::Impl {
         }
     }
 
+    // Transparent shapes, sorted in Prepare back to front.
     void DrawTransparent(const glm::mat4& viewProjection, const glm::vec3& eye) {
-        std::stable_sort(transparent.begin(), transparent.end(),
-                         [](const Item& a, const Item& b) { return a.depth > b.depth; });
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_FALSE);
@@ -405,13 +469,194 @@ struct Renderer::Impl {
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
         glBindVertexArray(0);
     }
+
+    static LocalBox BoxOf(const Item& item) {
+        LocalBox box;
+        switch (item.renderer->shape) {
+            case Shape::Sphere: break;
+            case Shape::Tube: {
+                constexpr float R = TubeShape::RADIUS + TubeShape::RIM_THICKNESS;  // the lip stands out
+                box.min = {-R, TubeShape::BOTTOM, -R};
+                box.max = {R, TubeShape::TOP + TubeShape::RIM_THICKNESS, R};
+                break;
+            }
+            case Shape::Quad:
+                box.min.z = box.max.z = 0.0f;
+                break;
+            case Shape::Pointer:
+                box.min = {-PointerShape::HEAD_RADIUS, 0.0f, -PointerShape::HEAD_RADIUS};
+                box.max = {PointerShape::HEAD_RADIUS, PointerShape::HEIGHT, PointerShape::HEAD_RADIUS};
+                break;
+            case Shape::Custom:
+                if (item.custom && !item.custom->Vertices().empty()) {
+                    box.min = box.max = item.custom->Vertices().front();
+                    for (const glm::vec3& v : item.custom->Vertices()) {
+                        box.min = glm::min(box.min, v);
+                        box.max = glm::max(box.max, v);
+                    }
+                }
+                break;
+        }
+        return box;
+    }
+
+    // The pixels a shape can touch, with a pixel of margin for rasterisation; false when it
+    // cannot be bounded (a background, or a corner at or behind the eye).
+    static bool PixelsOf(const Item& item, const ViewKey& key, PixelRect& out) {
+        if (item.renderer->fillsView) return false;
+        const LocalBox box = BoxOf(item);
+        const glm::mat4 clip = key.viewProjection * item.model;
+        glm::vec2 lo{1e30f}, hi{-1e30f};
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p{corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                              corner & 4 ? box.max.z : box.min.z};
+            const glm::vec4 c = clip * glm::vec4(p, 1.0f);
+            if (!(c.w > 1e-4f)) return false;
+            const glm::vec2 ndc = glm::vec2(c) / c.w;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+        }
+        const glm::vec2 size(static_cast<float>(key.width), static_cast<float>(key.height));
+        const glm::vec2 a = (lo * 0.5f + 0.5f) * size, b = (hi * 0.5f + 0.5f) * size;
+        out.x0 = std::clamp(static_cast<int>(std::floor(a.x)) - 2, 0, key.width);
+        out.y0 = std::clamp(static_cast<int>(std::floor(a.y)) - 2, 0, key.height);
+        out.x1 = std::clamp(static_cast<int>(std::ceil(b.x)) + 2, 0, key.width);
+        out.y1 = std::clamp(static_cast<int>(std::ceil(b.y)) + 2, 0, key.height);
+        return true;
+    }
+
+    // The pixels every playing particle piece can touch; false when one cannot be bounded.
+    bool ParticlePixels(const ViewKey& key, const glm::mat4& view, PixelRect& out) const {
+        out = {};
+        const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
+        const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
+        const glm::vec2 size(static_cast<float>(key.width), static_cast<float>(key.height));
+        for (const ParticleBurst* burst : bursts)
+            for (const ParticleBurst::Particle& p : burst->Particles()) {
+                if (!(burst->Alpha(p) > 0.0f)) continue;
+                // A piece turns about its centre: it stays within half its diagonal of it.
+                const float reach = 0.5f * glm::length(p.extent);
+                glm::vec2 lo{1e30f}, hi{-1e30f};
+                for (const glm::vec3 offset : {right + up, right - up, -right + up, -right - up}) {
+                    const glm::vec4 c = key.viewProjection * glm::vec4(p.position + offset * reach, 1.0f);
+                    if (!(c.w > 1e-4f)) return false;
+                    const glm::vec2 ndc = glm::vec2(c) / c.w;
+                    lo = glm::min(lo, ndc);
+                    hi = glm::max(hi, ndc);
+                }
+                const glm::vec2 a = (lo * 0.5f + 0.5f) * size, b = (hi * 0.5f + 0.5f) * size;
+                PixelRect r;
+                r.x0 = std::clamp(static_cast<int>(std::floor(a.x)) - 2, 0, key.width);
+                r.y0 = std::clamp(static_cast<int>(std::floor(a.y)) - 2, 0, key.height);
+                r.x1 = std::clamp(static_cast<int>(std::ceil(b.x)) + 2, 0, key.width);
+                r.y1 = std::clamp(static_cast<int>(std::ceil(b.y)) + 2, 0, key.height);
+                out.Add(r);
+            }
+        return true;
+    }
+
+    // Signatures, what changed since the last frame and which pixels that touches. True when
+    // the frame is exactly the last one.
+    bool Plan(const ViewKey& key, const glm::mat4& view) {
+        frameView = key;
+        viewMatrix = view;
+        changed = {};
+        changedWhole = !lastView || !(*lastView == key);
+        std::unordered_map<const MeshRenderer*, Seen> seen;
+        seen.reserve(lastSeen.size() + 8);
+        int live = 0;
+        for (std::vector<Item>* list : {&opaque, &background, &transparent}) {
+            for (Item& item : *list) {
+                Signature& sig = item.signature;
+                sig.renderer = item.renderer;
+                sig.shape = item.renderer->shape;
+                sig.unlit = item.renderer->unlit;
+                sig.fillsView = item.renderer->fillsView;
+                sig.model = item.model;
+                sig.color = item.renderer->material->color;
+                sig.mesh = item.custom;
+                sig.version = item.custom ? item.custom->Version() : 0;
+                const auto last = lastSeen.find(item.renderer);
+                item.live = last == lastSeen.end() || !(last->second.signature == sig);
+                Seen now{sig, {}, false};
+                if (item.live) {
+                    ++live;
+                    if (!changedWhole) {
+                        now.whole = !PixelsOf(item, key, now.pixels);
+                        if (now.whole || (last != lastSeen.end() && last->second.whole)) changedWhole = true;
+                        changed.Add(now.pixels);
+                        if (last != lastSeen.end()) changed.Add(last->second.pixels);
+                    }
+                } else {
+                    now.pixels = last->second.pixels;
+                    now.whole = last->second.whole;
+                }
+                seen.emplace(item.renderer, now);
+            }
+        }
+        // Shapes that went away leave their pixels to draw again.
+        if (!changedWhole)
+            for (const auto& [renderer, was] : lastSeen) {
+                if (seen.count(renderer)) continue;
+                if (was.whole) changedWhole = true;
+                changed.Add(was.pixels);
+            }
+        // Particles: the pixels of every piece, now and in the last frame.
+        PixelRect pieces;
+        bool piecesBounded = ParticlePixels(key, view, pieces);
+        if (!piecesBounded || !lastParticlesBounded) changedWhole = true;
+        changed.Add(pieces);
+        changed.Add(lastParticles);
+        lastParticles = pieces;
+        lastParticlesBounded = piecesBounded;
+        if (changedWhole) {
+            // The pixels of every shape again, for the frames that follow.
+            for (auto& [renderer, now] : seen) now.whole = false;
+            for (std::vector<Item>* list : {&opaque, &background, &transparent})
+                for (const Item& item : *list) {
+                    Seen& now = seen[item.renderer];
+                    now.whole = !PixelsOf(item, key, now.pixels);
+                }
+        }
+        const bool sameAsLast = !changedWhole && live == 0 && seen.size() == lastSeen.size();
+        lastSeen = std::move(seen);
+        lastView = key;
+        stats.live = live;
+        prepared = true;
+        return sameAsLast;
+    }
+
+    // The whole frame, or only the pixels in `clip` (the rest of the framebuffer keeps the last
+    // frame, which is the same there): the same draws in the same order, clipped.
+    void DrawFrame(const PixelRect* clip) {
+        const glm::mat4& viewProjection = frameView.viewProjection;
+        const glm::vec3& eye = frameView.eye;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, frameView.width, frameView.height);
+        if (clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0);
+        }
+        glClearColor(frameView.clear.r, frameView.clear.g, frameView.clear.b, frameView.clear.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (stats.camera) {
+            DrawOpaque(viewProjection, eye);
+            DrawBackground();
+            DrawTransparent(viewProjection, eye);
+            stats.particles = DrawParticles(viewMatrix, viewProjection);
+        }
+        if (clip) glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
 };
 
 Renderer::Renderer() : m_Impl(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
     // Whatever Init got as far as building goes; parts never built have no name and are skipped.
-    for (Program* p : {&m_Impl->ball, &m_Impl->glass, &m_Impl->fill, &m_Impl->particle}) p->Release();
+    for (Program* p : {&m_Impl->ball, &m_Impl->flat, &m_Impl->glass, &m_Impl->fill, &m_Impl->particle}) p->Release();
     for (GpuMesh* m : {&m_Impl->sphere, &m_Impl->tubeBody, &m_Impl->tubeRim, &m_Impl->quad, &m_Impl->pointer}) m->Release();
     for (auto& [mesh, custom] : m_Impl->customMeshes) custom.gpu.Release();
     if (m_Impl->emptyVao) glDeleteVertexArrays(1, &m_Impl->emptyVao);
@@ -461,46 +706,87 @@ bool Renderer::Software() const { return m_Impl->software; }
 
 const Renderer::FrameStats& Renderer::LastFrame() const { return m_Impl->stats; }
 
-void Renderer::Draw(int width, int height) {
+bool Renderer::Prepare(int width, int height) {
     Impl& d = *m_Impl;
     d.stats = {};
-    if (!d.ready || width <= 0 || height <= 0) return;
-    glViewport(0, 0, width, height);
-
-    Camera* camera = Camera::Main();
-    const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera) {
-        if (!d.warnedNoCamera) Engine::Log::Warning("Renderer: the scene has no active camera");
-        d.warnedNoCamera = true;
-        return;
-    }
-    d.stats.camera = true;
-
-    camera->aspect = static_cast<float>(width) / static_cast<float>(height);
-    if (auto* fit = camera->GetComponent<FitCamera>()) fit->Refit();
-    const glm::mat4 view = camera->View();
-    const glm::mat4 viewProjection = camera->Projection() * view;
-    const glm::vec3 eye = camera->Position();
-
+    d.prepared = false;
     d.background.clear();
     d.opaque.clear();
     d.transparent.clear();
     d.bursts.clear();
-    d.ReleaseDeadMeshes();
-    for (Engine::GameObject* root : Engine::World::Instance().Roots()) d.Collect(*root, view);
-    d.stats.background = static_cast<int>(d.background.size());
-    d.stats.opaque = static_cast<int>(d.opaque.size());
-    d.stats.transparent = static_cast<int>(d.transparent.size());
+    if (!d.ready || width <= 0 || height <= 0) return false;
 
-    d.DrawOpaque(viewProjection, eye);
-    d.DrawBackground();
-    d.DrawTransparent(viewProjection, eye);
-    d.stats.particles = d.DrawParticles(view, viewProjection);
-    glBindVertexArray(0);
-    glUseProgram(0);
+    ViewKey key;
+    key.width = width;
+    key.height = height;
+    key.clear = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    glm::mat4 view{1.0f};
+    Camera* camera = Camera::Main();
+    if (!camera) {
+        if (!d.warnedNoCamera) Engine::Log::Warning("Renderer: the scene has no active camera");
+        d.warnedNoCamera = true;
+    } else {
+        d.stats.camera = true;
+        camera->aspect = static_cast<float>(width) / static_cast<float>(height);
+        if (auto* fit = camera->GetComponent<FitCamera>()) fit->Refit();
+        view = camera->View();
+        key.viewProjection = camera->Projection() * view;
+        key.eye = camera->Position();
+        key.clear = camera->clearColor;
+        d.ReleaseDeadMeshes();
+        for (Engine::GameObject* root : Engine::World::Instance().Roots()) d.Collect(*root, view);
+        d.stats.background = static_cast<int>(d.background.size());
+        d.stats.opaque = static_cast<int>(d.opaque.size());
+        d.stats.transparent = static_cast<int>(d.transparent.size());
+        // Near to far, so what is hidden behind a ball (most of the water) is never shaded;
+        // transparent shapes back to front, as blending needs.
+        std::stable_sort(d.opaque.begin(), d.opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+        std::stable_sort(d.transparent.begin(), d.transparent.end(),
+                         [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    }
+    return d.Plan(key, view);
+}
+
+std::optional<Renderer::Pixels> Renderer::ChangedPixels() const {
+    const Impl& d = *m_Impl;
+    if (!d.prepared || d.changedWhole) return std::nullopt;
+    return Pixels{d.changed.x0, d.changed.y0, d.changed.x1 - d.changed.x0, d.changed.y1 - d.changed.y0};
+}
+
+void Renderer::DrawPrepared(bool changedOnly) {
+    Impl& d = *m_Impl;
+    if (!d.prepared) return;
+    d.prepared = false;
+    if (changedOnly && !d.changedWhole) {
+        if (d.changed.Empty()) return;
+        d.stats.drawnPixels = static_cast<std::int64_t>(d.changed.x1 - d.changed.x0) * (d.changed.y1 - d.changed.y0);
+        d.DrawFrame(&d.changed);
+        return;
+    }
+    d.stats.drawnPixels = static_cast<std::int64_t>(d.frameView.width) * d.frameView.height;
+    d.DrawFrame(nullptr);
+}
+
+void Renderer::Draw(int width, int height) {
+    Prepare(width, height);
+    DrawPrepared(false);
+}
+
+bool Renderer::SwapKeepsBackBuffer(const std::function<void()>& swap) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    // Two different frames: a back buffer exchanged with the front would show the first.
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    swap();
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    swap();
+    std::uint8_t pixel[4] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0;
 }
 
 void Renderer::Finish() { glFinish(); }

@@ -6,8 +6,17 @@
 // Order of a frame: opaque shapes (spheres, opaque quads), the background (fillsView quads, at
 // the far plane behind them), then transparent ones (tubes and anything with alpha below 1) back
 // to front, with blending, then the pieces of every playing ParticleBurst, blended.
+//
+// Each frame is compared with the last: a shape whose signature (shape, transform, colour, mesh
+// version) is unchanged is still. Prepare says whether anything changed at all and which pixels
+// the changes touch (where the changed shapes were and are now); a caller whose framebuffer still
+// holds the last frame may draw only those (the same draws, clipped), since every other pixel
+// would come out as it is.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render/Image.h"
@@ -22,6 +31,12 @@ public:
         int opaque = 0;
         int transparent = 0;
         int particles = 0;  // pieces of particle bursts drawn
+        int live = 0;       // shapes that changed since the last frame (or are new in it)
+        std::int64_t drawnPixels = 0;  // pixels drawn: the whole view, or only the changed ones
+    };
+
+    struct Pixels {  // framebuffer pixels, origin bottom left
+        int x = 0, y = 0, width = 0, height = 0;
     };
 
     Renderer();
@@ -34,9 +49,22 @@ public:
     bool Ready() const;
     bool Software() const;  // the context rasterises on the CPU (Mesa's llvmpipe and the like)
 
-    // Draws one frame into the framebuffer of the given size in pixels.
+    // Draws one frame into the framebuffer of the given size in pixels: Prepare, then DrawPrepared.
     void Draw(int width, int height);
+    // Collects the frame to draw; true when it is exactly the last one (nothing moved, changed,
+    // came or went, no particles, the same view), so it need not be drawn at all.
+    bool Prepare(int width, int height);
+    // The pixels the prepared frame changes (empty when none); none when it changes them all
+    // (a new view, particles, a shape that cannot be bounded, the first frame).
+    std::optional<Pixels> ChangedPixels() const;
+    // Draws the prepared frame into the default framebuffer: all of it, or with changedOnly the
+    // changed pixels alone, for a framebuffer that holds the last frame drawn.
+    void DrawPrepared(bool changedOnly);
     const FrameStats& LastFrame() const;
+
+    // Whether the default framebuffer's back buffer still holds the frame after `swap` shows
+    // it (a CPU rasteriser copies it out; a GPU's swap exchanges buffers). Draws two test frames.
+    bool SwapKeepsBackBuffer(const std::function<void()>& swap);
 
     void Finish();                                // waits until drawing is done
     Image ReadPixels(int width, int height) const;  // the frame just drawn (the back buffer)

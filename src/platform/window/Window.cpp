@@ -94,7 +94,43 @@ struct Window::Handle {
     Gui::Fonts fonts;
     Gui::ScreenDrawer screens{&fonts};
     Gui::AdCover ads{&fonts};
+    std::uint64_t lastGui = 0;   // what the last drawn frame's screens were (a digest of ImGui's lists)
+    std::uint64_t builtGui = 0;  // the same for the ImGui frame built last
+    bool damaged = true;         // the window's pixels need drawing whatever changed (shown, exposed)
+    bool iconified = false;
+    bool backBufferKept = false;  // a swap leaves the frame in the back buffer (a CPU rasteriser's copy)
 };
+
+namespace {
+
+// FNV-1a over ImGui's draw lists: equal lists draw equal pixels.
+std::uint64_t DigestGui(const ImDrawData* data) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* bytes, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    if (!data) return h;
+    mix(&data->DisplaySize, sizeof data->DisplaySize);
+    mix(&data->FramebufferScale, sizeof data->FramebufferScale);
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+        const ImDrawList* list = data->CmdLists[n];
+        mix(list->VtxBuffer.Data, static_cast<std::size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        mix(list->IdxBuffer.Data, static_cast<std::size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            mix(&cmd.ClipRect, sizeof cmd.ClipRect);
+            mix(&cmd.TextureId, sizeof cmd.TextureId);
+            mix(&cmd.VtxOffset, sizeof cmd.VtxOffset);
+            mix(&cmd.IdxOffset, sizeof cmd.IdxOffset);
+            mix(&cmd.ElemCount, sizeof cmd.ElemCount);
+            const bool callback = cmd.UserCallback != nullptr;
+            mix(&callback, sizeof callback);
+        }
+    }
+    return h;
+}
+
+}  // namespace
 
 Window::Window(std::unique_ptr<Handle> handle, const DevicePreset& device)
     : m_Handle(std::move(handle)), m_Renderer(std::make_unique<Render::Renderer>()), m_Device(device) {}
@@ -159,11 +195,21 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
         ApplyScreen(static_cast<Window*>(glfwGetWindowUserPointer(w))->m_Device, width, height);
     });
-    glfwSetWindowIconifyCallback(window, [](GLFWwindow*, int iconified) {
+    glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
+        Window& owner = *static_cast<Window*>(glfwGetWindowUserPointer(w));
+        owner.m_Handle->iconified = iconified == GLFW_TRUE;
+        owner.m_Handle->damaged = true;
         Engine::World::Instance().Pause(iconified == GLFW_TRUE);
+    });
+    // Uncovered or shown again: what was on screen may be gone.
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) {
+        static_cast<Window*>(glfwGetWindowUserPointer(w))->m_Handle->damaged = true;
     });
     // After our callbacks, so ImGui's chain on to them.
     if (!self->StartGui(settings.font, error)) return nullptr;
+    if (self->m_Renderer->Software()) self->m_Handle->backBufferKept = self->m_Renderer->SwapKeepsBackBuffer([window] {
+        glfwSwapBuffers(window);
+    });
     const glm::ivec2 size = self->FramebufferSize();
     ApplyScreen(settings.device, size.x, size.y);
     if (settings.visible) glfwShowWindow(window);
@@ -256,14 +302,87 @@ glm::ivec2 Window::FramebufferSize() const {
 
 void Window::RenderFrame() {
     const glm::ivec2 size = FramebufferSize();
-    m_Renderer->Draw(size.x, size.y);
-    DrawGui();
+    m_Renderer->Prepare(size.x, size.y);
+    BuildGui();
+    m_Renderer->DrawPrepared(false);
+    RenderGui(nullptr);
 }
 
-void Window::DrawGui() {
+bool Window::RenderFrameIfChanged() {
+    Handle& h = *m_Handle;
+    const glm::ivec2 size = FramebufferSize();
+    const bool sceneStill = m_Renderer->Prepare(size.x, size.y);
+    const std::uint64_t gui = BuildGui();
+    const bool guiStill = gui == h.lastGui;
+    if (sceneStill && guiStill && !h.damaged) return false;
+    // The back buffer still holds the last frame: only the pixels the scene changed are drawn,
+    // the screens over them included.
+    const std::optional<Render::Renderer::Pixels> changed = m_Renderer->ChangedPixels();
+    if (h.backBufferKept && guiStill && !h.damaged && changed) {
+        m_Renderer->DrawPrepared(true);
+        RenderGui(&*changed);
+    } else {
+        m_Renderer->DrawPrepared(false);
+        RenderGui(nullptr);
+    }
+    return true;
+}
+
+bool Window::DrawsChangedOnly() const { return m_Handle->backBufferKept; }
+
+bool Window::Idle() const {
+    return m_Handle->iconified || glfwGetWindowAttrib(m_Handle->window, GLFW_ICONIFIED) == GLFW_TRUE ||
+           glfwGetWindowAttrib(m_Handle->window, GLFW_VISIBLE) == GLFW_FALSE;
+}
+
+void Window::SetVisible(bool visible) {
+    if (visible) {
+        glfwShowWindow(m_Handle->window);
+        m_Handle->damaged = true;
+    } else {
+        glfwHideWindow(m_Handle->window);
+    }
+}
+
+void Window::RequestClose() {
+    glfwSetWindowShouldClose(m_Handle->window, GLFW_TRUE);
+    glfwPostEmptyEvent();
+}
+
+void Window::RenderGui(const Render::Renderer::Pixels* clip) {
+    Handle& h = *m_Handle;
+    ImGui::SetCurrentContext(h.gui);
+    ImDrawData* data = ImGui::GetDrawData();
+    if (clip && data) {
+        if (clip->width <= 0 || clip->height <= 0) return;
+        // GL's pixels count up from the bottom; ImGui's points down from the top.
+        const ImVec2 scale = data->FramebufferScale.x > 0.0f ? data->FramebufferScale : ImVec2(1.0f, 1.0f);
+        const float frameHeight = data->DisplaySize.y * scale.y;
+        const ImVec4 area(data->DisplayPos.x + static_cast<float>(clip->x) / scale.x,
+                          data->DisplayPos.y + (frameHeight - static_cast<float>(clip->y + clip->height)) / scale.y,
+                          data->DisplayPos.x + static_cast<float>(clip->x + clip->width) / scale.x,
+                          data->DisplayPos.y + (frameHeight - static_cast<float>(clip->y)) / scale.y);
+        for (int n = 0; n < data->CmdListsCount; ++n)
+            for (ImDrawCmd& cmd : data->CmdLists[n]->CmdBuffer) {
+                cmd.ClipRect.x = std::max(cmd.ClipRect.x, area.x);
+                cmd.ClipRect.y = std::max(cmd.ClipRect.y, area.y);
+                cmd.ClipRect.z = std::min(cmd.ClipRect.z, area.z);
+                cmd.ClipRect.w = std::min(cmd.ClipRect.w, area.w);
+            }
+    }
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    h.lastGui = h.builtGui;
+    h.damaged = false;
+}
+
+std::uint64_t Window::BuildGui() {
     Handle& h = *m_Handle;
     ImGui::SetCurrentContext(h.gui);
     ImGui_ImplOpenGL3_NewFrame();
+    // The back end has the atlas in a texture now: its CPU copies (an alpha and an RGBA image of
+    // every glyph at three sizes, about 10 MB) are not needed again.
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32) atlas.ClearTexData();
     ImGui_ImplGlfw_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     if (!(io.DeltaTime > 0.0f)) io.DeltaTime = 1e-4f;  // two frames within one clock tick
@@ -283,7 +402,7 @@ void Window::DrawGui() {
         }
     }
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    return m_Handle->builtGui = DigestGui(ImGui::GetDrawData());
 }
 
 void Window::Present() { glfwSwapBuffers(m_Handle->window); }
@@ -310,9 +429,19 @@ int Window::Run(const RunOptions& options) {
     for (std::int64_t frame = 0; !frames || frame < *frames; ++frame) {
         PollEvents();
         if (ShouldClose()) break;
+        // Hidden, iconified or paused, an open-ended run draws nothing and sleeps until an event
+        // comes (the world waits too, as an app in the background does). A run of counted frames
+        // (tests, screenshots, often in a hidden window) draws them all.
+        if (!frames && Idle()) {
+            while (!ShouldClose() && Idle()) glfwWaitEvents();
+            m_Handle->damaged = true;
+            continue;
+        }
         world.Frame();
-        RenderFrame();
-        if (frames && frame + 1 == *frames && !options.screenshot.empty()) {
+        const bool last = frames && frame + 1 == *frames;
+        bool drawn = true;
+        if (last && !options.screenshot.empty()) {
+            RenderFrame();
             std::string error;
             if (Screenshot(options.screenshot, error)) {
                 Engine::Log::Message("Window: screenshot written to " + options.screenshot);
@@ -320,8 +449,11 @@ int Window::Run(const RunOptions& options) {
                 Engine::Log::Error("Window: " + error);
                 status = 1;
             }
+        } else {
+            // Nothing changed: the picture on screen is still right, nothing is drawn or shown.
+            drawn = RenderFrameIfChanged();
         }
-        Present();
+        if (drawn) Present();
         if (!frames || frame + 1 < *frames) pacer.Wait();
     }
     world.Quit();

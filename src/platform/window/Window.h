@@ -5,7 +5,10 @@
 //   Open        the window, its context and the renderer; Engine::Screen set from the device
 //   Run         the frame loop: events, World::Frame on the system clock, drawing, swapping,
 //               holding Application::TargetFrameRate by sleeping (the swap does not wait for
-//               vsync); closing the window is the application quitting
+//               vsync); closing the window is the application quitting. A frame in which
+//               nothing changed (scene, screens, window) is neither drawn nor shown; while the
+//               window is hidden or iconified (the application paused) an open-ended run
+//               draws nothing and sleeps until the next event
 //   screens     every frame the canvases of the scene (platform/ui widgets) and the ad on screen
 //               are drawn over the 3D scene with Dear ImGui, so screenshots show them; the GUI
 //               handler may add ImGui windows of its own (the developer panel)
@@ -25,11 +28,9 @@
 
 #include "platform/gui/Fonts.h"
 #include "platform/render/Image.h"
+#include "platform/render/Renderer.h"
 #include "platform/window/DevicePreset.h"
 
-namespace Render {
-class Renderer;
-}
 
 namespace Desktop {
 
@@ -69,6 +70,12 @@ public:
     void PollEvents();
     bool ShouldClose() const;
     void RenderFrame();  // draws the world, then the screens and the ad, into the back buffer
+    // The same, unless nothing changed since the last frame drawn: then false and nothing drawn.
+    bool RenderFrameIfChanged();
+    bool Idle() const;    // hidden or iconified: an open-ended Run draws nothing and sleeps
+    bool DrawsChangedOnly() const;  // the swap keeps the back buffer, so a frame draws only what changed
+    void SetVisible(bool visible);  // shows or hides the window
+    void RequestClose();  // from any thread: Run ends after the frame it is in (or wakes to end)
     void Present();      // shows it
     void Finish();       // waits until drawing is done
 
@@ -92,7 +99,9 @@ private:
     void OnKey(int key) const;
     void OnClick();
     bool StartGui(const std::string& font, std::string& error);
-    void DrawGui();
+    std::uint64_t BuildGui();  // the screens' ImGui frame, built; a digest of what it draws
+    // Draws the frame BuildGui built; with a clip, only inside those framebuffer pixels.
+    void RenderGui(const Render::Renderer::Pixels* clip);
 
     std::unique_ptr<Handle> m_Handle;
     std::unique_ptr<Render::Renderer> m_Renderer;

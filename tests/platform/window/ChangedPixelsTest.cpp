@@ -1,0 +1,111 @@
+// The window's loop draws only the pixels that changed over the last frame kept in the back
+// buffer; the picture must be the one a whole redraw of the same state gives. Needs $DISPLAY.
+
+#include <gtest/gtest.h>
+
+#include "support/WindowFixture.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/GameScene.h"
+#include "board/BallSprite.h"
+#include "board/GamePlaySprite.h"
+#include "board/LevelSprite.h"
+#include "board/TubeSprite.h"
+#include "game/screens/GroupGamePlayUI.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/World.h"
+
+namespace {
+
+class ChangedPixelsTest : public testsupport::WindowTestBase {
+protected:
+    void SetUp() override {
+        WindowTestBase::SetUp();
+        if (NotOpened()) return;
+        if (!window->DrawsChangedOnly())
+            GTEST_SKIP() << "this GL's swap does not keep the back buffer: every frame is drawn whole";
+        Engine::World::Instance().LoadScene([&] { scene = app::BuildGameScene(); });
+        ASSERT_NE(scene.gamePlay, nullptr);
+        ASSERT_TRUE(scene.gamePlay->SetLevelData(app::StartingLevel()));
+        // Without the game flow the undo button wears its swinging ad icon, and screens that
+        // move are drawn whole: the screens here hold still, as they do in play with undos left.
+        auto* playScreen = Engine::World::Instance().FindObjectOfType<GroupGamePlayUI>();
+        ASSERT_NE(playScreen, nullptr);
+        ASSERT_NE(playScreen->adIconUndo, nullptr);
+        playScreen->adIconUndo->gameObject()->SetActive(false);
+        Frames(2);
+        window->RenderFrame();
+        window->Present();
+    }
+
+    // The loop's frame (drawn over the last one where it changed), then the whole redraw of the
+    // same state; how many pixels of the two differ by more than rounding.
+    int Compare(const std::string& what, bool expectPartial = true) {
+        const bool drawn = window->RenderFrameIfChanged();
+        const std::int64_t pixels = window->Renderer().LastFrame().drawnPixels;
+        const Render::Image loop = window->ReadPixels();
+        window->RenderFrame();
+        const Render::Image whole = window->ReadPixels();
+        window->Present();
+        EXPECT_TRUE(drawn) << what << ": something moved, so the frame is drawn";
+        const std::int64_t all = static_cast<std::int64_t>(whole.width) * whole.height;
+        if (expectPartial) {
+            EXPECT_LT(pixels, all / 2) << what << ": only the changed part is drawn";
+        }
+        EXPECT_EQ(loop.width, whole.width);
+        EXPECT_EQ(loop.height, whole.height);
+        int differing = 0;
+        for (std::size_t i = 0; i < loop.rgba.size() && i < whole.rgba.size(); i += 4)
+            for (std::size_t c = 0; c < 3; ++c)
+                if (std::abs(int{loop.rgba[i + c]} - int{whole.rgba[i + c]}) > 2) {
+                    ++differing;
+                    break;
+                }
+        return differing;
+    }
+
+    app::SceneHandles scene;
+};
+
+TEST_F(ChangedPixelsTest, NothingChangedDrawsNothingAndAChangeDrawsAgain) {
+    EXPECT_FALSE(window->RenderFrameIfChanged()) << "the same state twice: the window keeps its picture";
+    scene.board->Tube(0)->listBall.back()->MeshRenderer()->material->color = {0.9f, 0.1f, 0.9f, 1.0f};
+    EXPECT_TRUE(window->RenderFrameIfChanged()) << "a shared material recoloured";
+    window->Present();
+    EXPECT_FALSE(window->RenderFrameIfChanged());
+}
+
+TEST_F(ChangedPixelsTest, TheLoopsFrameIsTheWholeRedrawAtRestWithALiftedBallAndWithDimming) {
+    // At rest: only the water's surface moves.
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        EXPECT_EQ(Compare("at rest"), 0);
+    }
+
+    // A ball lifted: it flies up out of its tube over a few frames, then waits above it.
+    TubeSprite* tube = scene.board->Tube(2);
+    ASSERT_FALSE(tube->listBall.empty());
+    ASSERT_TRUE(tube->Touch());
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        EXPECT_EQ(Compare("lifting, frame " + std::to_string(i)), 0);
+    }
+    ASSERT_NE(scene.board->SelectingBall(), nullptr);
+
+    // Dimming: another tube's overlay fades in over some frames, with the ball still up.
+    TubeSprite* dimmed = scene.board->Tube(0);
+    dimmed->EnableBlur(true);
+    for (int i = 1; i <= 4; ++i) {
+        scene.board->m_TubeBlurMat->color = {0.0f, 0.0f, 0.0f, 0.1f * static_cast<float>(i)};
+        Frames(1);
+        // The overlay's material is shared with every tube's overlay, so the whole board may change.
+        EXPECT_EQ(Compare("dimming " + std::to_string(i), false), 0);
+    }
+    Frames(1);
+    EXPECT_EQ(Compare("dimmed, at rest"), 0);
+}
+
+}  // namespace

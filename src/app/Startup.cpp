@@ -7,6 +7,8 @@
 #include "framework/Pool.h"
 #include "game/config/GameConfigLoader.h"
 #include "game/config/SceneValuesLoader.h"
+#include "game/flow/GameSounds.h"
+#include "platform/audio/Sounds.h"
 #include "services/hub/ServicesConfigLoader.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/sdk/AdMediationSdk.h"
@@ -90,6 +92,9 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     Platform::Sdk::AttributionSdk::Instance().SetDataFolder(dataFolder);
     std::uint64_t adSeed = static_cast<std::uint64_t>(seed) ^ 0xad5eedull;
     Platform::Sdk::AdMediationSdk::Instance().Configure(*adNetwork.settings, static_cast<std::uint32_t>(SplitMix64(adSeed)));
+
+    // Heard only in a window of one's own: headless runs and screenshots stay silent.
+    Audio::Sounds::Instance().Load(GameSounds::All(), options.windowed && options.screenshot.empty());
 
     GameStart start;
     start.config = *config.config;

@@ -20,6 +20,8 @@
 #include "platform/ui/RectTransform.h"
 #include "services/analytics/AnalyticParams.h"
 #include "game/data/DataController.h"
+#include "game/flow/GameSounds.h"
+#include "platform/audio/Sounds.h"
 #include "services/hub/EventList.h"
 #include "services/hub/ServicesController.h"
 
@@ -27,6 +29,8 @@ namespace {
 
 const glm::vec4 NIGHT_CLEAR_COLOR{0.1f, 0.1f, 0.1f, 1.0f};
 const glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+const char* const NOTHING_TO_UNDO = "Nothing to undo";
+const char* const NO_VIDEO = "No video right now. Try again later";
 const glm::vec4 THEME_COLOR{55.0f / 255.0f, 14.0f / 255.0f, 10.0f / 255.0f, 1.0f};
 
 std::string Str(int value) {
@@ -194,6 +198,7 @@ void GameController::Awake() {
     auto bind = [self](UI::Button* button, void (GameController::*handler)()) {
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener([self, handler] {
+            Audio::Sounds::Instance().Play(GameSounds::BUTTON);
             if (auto* controller = self.Get()) (controller->*handler)();
         });
     };
@@ -214,6 +219,13 @@ void GameController::Awake() {
     };
 
     bind(groupGameOver->buttonNext, &GameController::OnClickNext);
+
+    // What the board does, heard.
+    if (LevelSprite* board = Board()) {
+        board->onLift = [] { Audio::Sounds::Instance().Play(GameSounds::LIFT); };
+        board->onSettle = [] { Audio::Sounds::Instance().Play(GameSounds::DROP); };
+        board->onIllegalDrop = [](int) { Audio::Sounds::Instance().Play(GameSounds::ILLEGAL); };
+    }
 
     StartLevel();
 }
@@ -351,6 +363,7 @@ void GameController::PushPlayLevelEvent() {
 }
 
 void GameController::OnTubeComplete(TubeSprite* tubeSprite) {
+    if (tubeSprite) Audio::Sounds::Instance().Play(GameSounds::COMPLETE);
     if (!tubeSprite || !GetGame()->isHaveTubeCompleteConfetti || !confettiDirection) return;
     // At the mouth of the tube itself, whatever its row: a fixed height would float above the
     // front rows and sink into the back ones.
@@ -370,6 +383,7 @@ void GameController::OnGameOver() {
         Engine::Log::Warning("GameController: the level is won already; the win is not counted again");
         return;
     }
+    Audio::Sounds::Instance().Play(GameSounds::WIN);
     auto player = GetPlayerSecret();
     auto* hub = GetServicesController();
     if (!player || !hub) return;
@@ -452,17 +466,36 @@ bool GameController::SetTempDataLevel(const std::string& tempData) {
 
 // ---- undo and boosters -------------------------------------------------------------------------
 
+void GameController::ShowMessage(const std::string& text) {
+    if (groupGamePlayUi) groupGamePlayUi->ShowMessage(text);
+}
+
+std::function<void()> GameController::UnavailableNotice() {
+    Engine::Ref<GameController> self(this);
+    return [self] {
+        if (auto* controller = self.Get()) controller->ShowMessage(NO_VIDEO);
+    };
+}
+
 void GameController::OnClickUndo() {
     if (Refuse("undo")) return;
     auto player = GetPlayerSecret();
     auto* hub = GetServicesController();
     if (!player || !hub) return;
     if (player->undoCount >= 1) {
-        if (gamePlaySprite->TryUndo()) UpdateNumberUndo(player->undoCount - 1);
+        if (gamePlaySprite->TryUndo()) {
+            Audio::Sounds::Instance().Play(GameSounds::UNDO);
+            UpdateNumberUndo(player->undoCount - 1);
+        } else {
+            ShowMessage(NOTHING_TO_UNDO);
+        }
         return;
     }
     // Nothing to undo: no advertisement for a refill the player cannot use yet.
-    if (Board()->MoveCount() == 0) return;
+    if (Board()->MoveCount() == 0) {
+        ShowMessage(NOTHING_TO_UNDO);
+        return;
+    }
     Engine::Ref<GameController> self(this);
     hub->ShowRewardAds([self] {
         auto* controller = self.Get();
@@ -473,7 +506,7 @@ void GameController::OnClickUndo() {
         if (!record || !config || !services) return;
         services->PushEvent("show_reward_ad_undo", 1.0f);
         controller->UpdateNumberUndo(record->undoCount + config->numberUndoRewardAd);
-    });
+    }, {}, UnavailableNotice());
 }
 
 void GameController::UpdateNumberUndo() {
@@ -494,7 +527,7 @@ void GameController::OnClickShowAdAddTube() {
     Engine::Ref<GameController> self(this);
     hub->ShowRewardAds([self] {
         if (auto* controller = self.Get()) controller->OnAddTube();
-    });
+    }, {}, UnavailableNotice());
 }
 
 void GameController::OnAddTube() {
@@ -516,7 +549,7 @@ void GameController::OnClickShowAdRemoveOneTypeBall() {
     Engine::Ref<GameController> self(this);
     hub->ShowRewardAds([self] {
         if (auto* controller = self.Get()) controller->RemoveOneTypeBall();
-    });
+    }, {}, UnavailableNotice());
 }
 
 void GameController::RemoveOneTypeBall() {
@@ -548,7 +581,7 @@ void GameController::OnClickShowAdSkipLevel() {
         controller->SetLevel(player->level + 1);
         controller->StartLevel();
         services->PushEvent("show_reward_ad_replay_level", 1.0f);
-    });
+    }, {}, UnavailableNotice());
 }
 
 // ---- themes, booster buttons, background, banner strip ----------------------------------------

@@ -6,6 +6,7 @@
 // background and the tutorial hand-over.
 
 #include <memory>
+#include <functional>
 #include <string>
 
 #include "board/GamePlaySprite.h"
@@ -66,7 +67,8 @@ public:
     bool SetTempDataLevel(const std::string& tempData);  // false (logged) when the text is refused
 
     // ---- undo and boosters ----
-    void OnClickUndo();
+    void OnClickUndo();  // with nothing to take back it says so in a short note
+    void ShowMessage(const std::string& text);  // the play screen's fading note
     void UpdateNumberUndo();
     void UpdateNumberUndo(int undoCount);
     void OnClickShowAdAddTube();
@@ -105,6 +107,7 @@ private:
     void RequestInterstitial();
     // Logs and answers true when the scene is incomplete or the win screen is up.
     bool Refuse(const char* operation) const;
+    std::function<void()> UnavailableNotice();  // tells the player no rewarded ad could be shown
 
     bool m_IsAwake = false;     // the wake-up found the scene complete and wired it
     bool m_IsLevelWon = false;  // set by the win, cleared by the next level start

@@ -3,6 +3,7 @@
 // dispatcher and the static container, and the scene values.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/BoardSceneValues.h"
@@ -16,6 +17,7 @@ class LevelSprite;
 struct GameConfig;
 namespace ZEQ {
 class ABTestController;
+class ConsentController;
 class ServicesController;
 class WavesController;
 struct ServicesConfig;
@@ -40,12 +42,14 @@ struct SceneHandles {
     GameController* game = nullptr;         // with the game flow (a services configuration given)
     ZEQ::ABTestController* abTest = nullptr;
     ZEQ::WavesController* waves = nullptr;
+    ZEQ::ConsentController* consent = nullptr;  // the start-up consent gate (with the services)
 };
 
 // The services configuration and the game configuration the scene's controllers are given.
 struct SceneConfig {
     std::shared_ptr<ZEQ::ServicesConfig> services;
     const GameConfig* game = nullptr;
+    std::string privacyPolicyUrl;  // the consent screen's page; empty: the built-in one
 };
 
 // A small level of three colours in five tubes, for screenshots and benchmarks of the board.

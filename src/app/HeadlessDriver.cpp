@@ -7,6 +7,7 @@
 #include "app/PoolRecords.h"
 #include "platform/audio/Sounds.h"
 #include "services/hub/ServicesController.h"
+#include "platform/browser/SystemBrowser.h"
 #include "platform/input/TapTarget.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "board/GamePlaySprite.h"
@@ -53,8 +54,10 @@ Json Node(const Engine::GameObject& object) {
 
 Json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
-HeadlessDriver::HeadlessDriver(SceneHandles scene)
-    : m_Scene(scene), m_Log(std::make_shared<Engine::CaptureSink>()) {
+HeadlessDriver::HeadlessDriver(SceneHandles scene, std::shared_ptr<Engine::CaptureSink> startLog)
+    : m_Scene(scene), m_Log(startLog) {
+    if (m_Log) return;
+    m_Log = std::make_shared<Engine::CaptureSink>();
     Engine::Log::AddSink(m_Log);
 }
 
@@ -115,6 +118,10 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "sounds") {
         const Audio::Sounds& sounds = Audio::Sounds::Instance();
         return {{"ok", true}, {"sounds", sounds.Played()}, {"audible", sounds.Audible()}};
+    }
+    if (cmd == "opened") {
+        const auto& browser = Platform::Browser::SystemBrowser::Instance();
+        return {{"ok", true}, {"opened", browser.Opened()}, {"refused", browser.Refused()}};
     }
     if (cmd == "events") {
         Json events = Json::array();
@@ -237,7 +244,10 @@ Json HeadlessDriver::Ad(const nlohmann::json& command) {
     Json banners = Json::array();
     for (const auto& banner : sdk.Banners())
         banners.push_back({{"adUnitId", banner.adUnitId}, {"shown", banner.shown}});
-    return {{"ok", true}, {"taken", taken}, {"onScreen", ScreenAdName(sdk.AdOnScreen())}, {"banners", banners}};
+    // What the mediation module told the SDK about consent once it started; null before.
+    const Json userConsent = sdk.IsUserConsentSet() ? Json(sdk.HasUserConsent()) : Json(nullptr);
+    return {{"ok", true},          {"taken", taken},   {"onScreen", ScreenAdName(sdk.AdOnScreen())},
+            {"banners", banners}, {"userConsent", userConsent}};
 }
 
 Json HeadlessDriver::Ab(const nlohmann::json& command) {

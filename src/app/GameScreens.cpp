@@ -358,8 +358,9 @@ ScreenHandles BuildScreens(LevelSprite& board) {
     return h;
 }
 
-std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen) {
-    // The tutorial's words sit below the caption (see HintStep): this much more is kept clear.
+std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen, Engine::GameObject* tutorial) {
+    // The tutorial's words sit below the caption (see HintStep): this much more is kept clear
+    // while they show; otherwise the board may come up to the caption.
     constexpr float WORDS_BELOW_CAPTION = 140.0f;
     auto rectOf = [](Engine::GameObject* object) {
         return Engine::Ref<UI::RectTransform>(object ? object->GetComponent<UI::RectTransform>() : nullptr);
@@ -367,7 +368,8 @@ std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen) {
     const auto caption = rectOf(playScreen.textLevel ? playScreen.textLevel->gameObject() : nullptr);
     const auto helps = rectOf(playScreen.buttonUndo ? playScreen.buttonUndo->gameObject()->Parent() : nullptr);
     const Engine::Ref<UI::CanvasScaler> scaler(playScreen.canvasScaler);
-    return [caption, helps, scaler] {
+    const Engine::Ref<Engine::GameObject> words(tutorial);
+    return [caption, helps, scaler, words, hasTutorial = tutorial != nullptr] {
         ScreenBand band;
         const float height = static_cast<float>(Engine::Screen::Height());
         if (!(height > 0.0f)) return band;
@@ -376,7 +378,8 @@ std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen) {
             float lowest = 0.0f;
             for (const glm::vec2& corner : quad.corner) lowest = std::max(lowest, corner.y);
             const float scale = scaler.Get() ? scaler.Get()->ScaleFactor() : 1.0f;
-            band.top = (lowest + WORDS_BELOW_CAPTION * scale) / height;
+            const bool wordsShown = !hasTutorial || (words.Get() && words.Get()->ActiveInHierarchy());
+            band.top = (lowest + (wordsShown ? WORDS_BELOW_CAPTION * scale : 0.0f)) / height;
         }
         if (const UI::RectTransform* rect = helps.Get()) {
             const auto quad = rect->ScreenQuad();

@@ -111,8 +111,9 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     start.config = *config.config;
     auto& world = Engine::World::Instance();
     world.LoadScene([&] {
-        start.scene =
-            BuildGameScene(*sceneValues.board, SceneConfig{services.config, &start.config, options.privacyUrl});
+        start.scene = BuildGameScene(
+            *sceneValues.board,
+            SceneConfig{services.config, &start.config, options.ads == "waterfall", options.privacyUrl});
         Engine::GameObject* keysObject = world.CreateObject("DeveloperKeys");
         start.keys = keysObject->AddComponent<DeveloperKeys>();
         start.keys->gamePlay = start.scene.gamePlay;

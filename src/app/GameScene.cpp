@@ -6,6 +6,7 @@
 #include "app/LifecycleProbe.h"
 #include "game/flow/ABTestController.h"
 #include "game/flow/GameController.h"
+#include "game/screens/TutorialSprite.h"
 #include "game/screens/WavesController.h"
 #include "game/config/GameConfig.h"
 #include "game/data/DataController.h"
@@ -50,7 +51,8 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     h.gamePlay = board.gamePlay;
     h.board = board.board;
     ScreenHandles screens = BuildScreens(*h.board);
-    h.camera = AddBoardCamera(h.board, NIGHT_SKY, CoveredBand(*screens.playScreen));
+    h.camera = AddBoardCamera(h.board, NIGHT_SKY,
+                              CoveredBand(*screens.playScreen, screens.tutorial ? screens.tutorial->gameObject() : nullptr));
 
     // The consent gate sits outside the dispatcher's branch, which it holds until consent is
     // settled: switching the dispatcher off must not hide it.

@@ -43,6 +43,7 @@ constexpr glm::vec4 GOLD{0.99f, 0.77f, 0.22f, 1.0f};
 constexpr glm::vec4 CORAL{0.96f, 0.42f, 0.38f, 1.0f};
 constexpr glm::vec4 INK{0.27f, 0.11f, 0.05f, 1.0f};
 constexpr glm::vec4 SHADE{0.02f, 0.03f, 0.08f, 0.74f};
+constexpr float POINTER_LEAN = 30.0f;  // degrees about x
 
 GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 size,
                    glm::vec2 position) {
@@ -143,6 +144,7 @@ GroupGamePlayUI* BuildPlayScreen() {
     GameObject* undo = ui->buttonUndo->gameObject();
     Caption(*undo, "UNDO");
     GameObject* bubble = Widget(*undo, "CountBubble", {1, 1}, {0.5f, 0.5f}, {78, 78}, {-14, -14});
+    ui->countBubble = bubble;
     Fill(*bubble, COUNT_RED, UI::ImageShape::Circle)->raycastTarget = false;
     GameObject* count = Stretched(*bubble, "buttonUndoTextCount");
     ui->buttonUndoTextCount = Label(*count, "0", 44, WHITE);
@@ -172,6 +174,13 @@ GroupGamePlayUI* BuildPlayScreen() {
     AdMark(*remove, 66);
     GameObject* removeOff = Stretched(*remove, "buttonShowAdRemoveBallDisable");
     ui->buttonShowAdRemoveBallDisable = Fill(*removeOff, DISABLED, UI::ImageShape::RoundedRect, BUTTON * 0.28f);
+
+    // A short note above the helps ("Nothing to undo"); it takes no press and fades by itself.
+    GameObject* note = Widget(*root, "Message", {0.5f, 0.0f}, {0.5f, 0.0f}, {860, 96}, {0, 540});
+    ui->message = Fill(*note, PANEL, UI::ImageShape::RoundedRect, 48);
+    ui->message->raycastTarget = false;
+    ui->textMessage = Label(*Stretched(*note, "textMessage"), "", 44, WHITE);
+    note->SetActive(false);
 
     // The strips behind the bottom banner; the game sizes them once the ad service is up. The
     // second one is the iOS layout's and shows only there.
@@ -230,7 +239,10 @@ GameObject* HintStep(GameObject& set, const std::string& name, LevelSprite& boar
     anchor->board = &board;
     anchor->tubeIndex = tube;
     GameObject* pointer = step->CreateChild("pointer");
-    pointer->transform().SetLocalScale(glm::vec3(0.7f));
+    pointer->transform().SetLocalScale(glm::vec3(0.8f));
+    // Leaning its tail away from the camera, which looks down at the board: seen side on, it
+    // reads as an arrow; upright, it was seen from above, head first, like a pin.
+    pointer->transform().SetLocalEulerAngles(glm::vec3(POINTER_LEAN, 0.0f, 0.0f));
     auto* shape = pointer->AddComponent<Render::MeshRenderer>();
     shape->shape = Render::Shape::Pointer;
     shape->material = pointerMaterial;
@@ -346,8 +358,9 @@ ScreenHandles BuildScreens(LevelSprite& board) {
     return h;
 }
 
-std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen) {
-    // The tutorial's words sit below the caption (see HintStep): this much more is kept clear.
+std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen, Engine::GameObject* tutorial) {
+    // The tutorial's words sit below the caption (see HintStep): this much more is kept clear
+    // while they show; otherwise the board may come up to the caption.
     constexpr float WORDS_BELOW_CAPTION = 140.0f;
     auto rectOf = [](Engine::GameObject* object) {
         return Engine::Ref<UI::RectTransform>(object ? object->GetComponent<UI::RectTransform>() : nullptr);
@@ -355,7 +368,8 @@ std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen) {
     const auto caption = rectOf(playScreen.textLevel ? playScreen.textLevel->gameObject() : nullptr);
     const auto helps = rectOf(playScreen.buttonUndo ? playScreen.buttonUndo->gameObject()->Parent() : nullptr);
     const Engine::Ref<UI::CanvasScaler> scaler(playScreen.canvasScaler);
-    return [caption, helps, scaler] {
+    const Engine::Ref<Engine::GameObject> words(tutorial);
+    return [caption, helps, scaler, words, hasTutorial = tutorial != nullptr] {
         ScreenBand band;
         const float height = static_cast<float>(Engine::Screen::Height());
         if (!(height > 0.0f)) return band;
@@ -364,7 +378,8 @@ std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen) {
             float lowest = 0.0f;
             for (const glm::vec2& corner : quad.corner) lowest = std::max(lowest, corner.y);
             const float scale = scaler.Get() ? scaler.Get()->ScaleFactor() : 1.0f;
-            band.top = (lowest + WORDS_BELOW_CAPTION * scale) / height;
+            const bool wordsShown = !hasTutorial || (words.Get() && words.Get()->ActiveInHierarchy());
+            band.top = (lowest + (wordsShown ? WORDS_BELOW_CAPTION * scale : 0.0f)) / height;
         }
         if (const UI::RectTransform* rect = helps.Get()) {
             const auto quad = rect->ScreenQuad();

@@ -7,6 +7,7 @@
 #include "app/LevelJson.h"
 #include "app/PoolRecords.h"
 #include "app/SolveJson.h"
+#include "platform/audio/Sounds.h"
 #include "services/hub/ServicesController.h"
 #include "platform/browser/SystemBrowser.h"
 #include "platform/input/TapTarget.h"
@@ -47,6 +48,7 @@ Json Node(const Engine::GameObject& object) {
                  {"active", object.ActiveSelf()},
                  {"activeInHierarchy", object.ActiveInHierarchy()},
                  {"position", Vec(object.transform().LocalPosition())},
+                 {"rotation", Vec(object.transform().LocalEulerAngles())},
                  {"components", components}};
     if (auto* text = object.GetComponent<UI::Text>()) node["text"] = text->text;
     if (auto* button = object.GetComponent<UI::Button>()) node["interactable"] = button->Interactable();
@@ -162,6 +164,10 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "ad") return Ad(command);
     if (cmd == "ab") return Ab(command);
     if (cmd == "store") return Store(command);
+    if (cmd == "sounds") {
+        const Audio::Sounds& sounds = Audio::Sounds::Instance();
+        return {{"ok", true}, {"sounds", sounds.Played()}, {"audible", sounds.Audible()}};
+    }
     if (cmd == "opened") {
         const auto& browser = Platform::Browser::SystemBrowser::Instance();
         return {{"ok", true}, {"opened", browser.Opened()}, {"refused", browser.Refused()}};

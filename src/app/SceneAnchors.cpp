@@ -1,5 +1,6 @@
 #include "app/SceneAnchors.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/glm.hpp>
@@ -35,7 +36,10 @@ void TubeAnchor::Place() {
     if (!board) return;
     TubeSprite* tube = board->Tube(tubeIndex);
     if (!tube) return;
-    transform().SetPosition(tube->transform().Position() + glm::vec3(0.0f, Render::TubeShape::TOP + height, 0.0f));
+    // Over the lift point, not the mouth: the pointer must never hide the ball it asks the player
+    // to move. A ball is one unit across.
+    const float above = std::max(tube->LiftPosition().y + 0.5f, tube->transform().Position().y + Render::TubeShape::TOP);
+    transform().SetPosition(glm::vec3(tube->transform().Position().x, above + height, tube->transform().Position().z));
 }
 
 void BoardAnchor::Place() {

@@ -4,7 +4,7 @@
 //   ViewBackdrop  a unit quad (or anything laid out in it) spread across a band of the view at a
 //                 fixed distance in front of the main camera; bottom and top are view heights from
 //                 -1 (bottom edge) to 1 (top edge)
-//   TubeAnchor    above a tube of the board (the tutorial's pointers)
+//   TubeAnchor    above a tube of the board, clear of a ball lifted from it (the tutorial's pointers)
 //   BoardAnchor   above the middle of the board's shown tubes (the win confetti)
 
 #include <glm/vec3.hpp>
@@ -33,7 +33,7 @@ class TubeAnchor : public Engine::Cloneable<TubeAnchor> {
 public:
     LevelSprite* board = nullptr;
     int tubeIndex = 0;
-    float height = 0.5f;  // above the tube's mouth
+    float height = 0.3f;  // the gap above the top of a ball lifted from the tube
 
     void Place();
 

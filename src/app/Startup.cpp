@@ -8,6 +8,8 @@
 #include "framework/Pool.h"
 #include "game/config/GameConfigLoader.h"
 #include "game/config/SceneValuesLoader.h"
+#include "game/flow/GameSounds.h"
+#include "platform/audio/Sounds.h"
 #include "services/hub/ServicesConfigLoader.h"
 #include "platform/browser/SystemBrowser.h"
 #include "platform/prefs/DataFolder.h"
@@ -101,6 +103,9 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     Platform::Sdk::AdMediationSdk::Instance().Configure(adSettings, static_cast<std::uint32_t>(SplitMix64(adSeed)));
     // Headless runs list the pages they would open and start no browser.
     Platform::Browser::SystemBrowser::Instance().SetLaunching(options.windowed);
+
+    // Heard only in a window of one's own: headless runs and screenshots stay silent.
+    Audio::Sounds::Instance().Load(GameSounds::All(), options.windowed && options.screenshot.empty());
 
     GameStart start;
     start.config = *config.config;

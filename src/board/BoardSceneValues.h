@@ -28,12 +28,13 @@ struct BoardSceneValues {
     float liftY = 3.2f;         // where a lifted ball hovers
     int testNumberTube = 6;  // the tube count of the editor's layout preview
     std::vector<BounceStep> tweenBounceValue{{0.8f, 0.0f, 0.15f}, {0.9f, 0.4f, 0.1f}};
-    // Told apart at a glance, also with the common colour-vision deficiencies: the first seven
-    // follow the Okabe-Ito palette, so early levels (few colours) are safe for everyone.
+    // Ordered so that the first k looks are as far apart as they can be for every k, for normal
+    // vision and with protan, deutan or tritan vision, and bright enough to stand out on the
+    // water: early levels (few colours) are the easiest to tell apart. scripts/palette measures it.
     std::vector<Color> ballColors{
-        {0.90f, 0.62f, 0.00f, 1}, {0.34f, 0.71f, 0.91f, 1}, {0.00f, 0.62f, 0.45f, 1}, {0.94f, 0.89f, 0.26f, 1},
-        {0.00f, 0.45f, 0.70f, 1}, {0.84f, 0.37f, 0.00f, 1}, {0.80f, 0.47f, 0.65f, 1}, {0.95f, 0.95f, 0.95f, 1},
-        {0.45f, 0.29f, 0.16f, 1}, {0.55f, 0.80f, 0.20f, 1}, {0.40f, 0.42f, 0.48f, 1}, {0.55f, 0.30f, 0.85f, 1},
+        {0.7f, 0.1f, 0.0f, 1}, {0.6f, 1.0f, 1.0f, 1}, {1.0f, 1.0f, 0.0f, 1}, {0.0f, 0.4f, 1.0f, 1},
+        {0.9f, 0.5f, 0.6f, 1}, {0.1f, 0.7f, 0.0f, 1}, {0.2f, 0.4f, 0.4f, 1}, {1.0f, 0.8f, 0.6f, 1},
+        {0.5f, 0.5f, 0.4f, 1}, {0.3f, 0.7f, 1.0f, 1}, {0.7f, 0.2f, 0.6f, 1}, {0.7f, 0.7f, 0.8f, 1},
     };
     Color tubeColor{0.85f, 0.90f, 1.0f, 0.35f};
 };

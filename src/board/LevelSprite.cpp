@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/constants.hpp>
 #include <limits>
 
 #include "framework/Pool.h"
 #include "game/records/Game.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 
 namespace {
@@ -200,6 +203,7 @@ void LevelSprite::ResetBallIndex() {
 // ---- layout ----------------------------------------------------------------------------------
 
 void LevelSprite::SetupNumberTube(int numberTube, int bonusTube) {
+    StopShakes();
     const auto& tubes = ListTubeSprites();
     for (TubeSprite* tube : tubes) tube->gameObject()->SetActive(false);
     const int total = numberTube + bonusTube;
@@ -280,6 +284,7 @@ void LevelSprite::RemoveOneTypeBall() {
 }
 
 void LevelSprite::ResetLevel() {
+    StopShakes();
     for (BallSprite* ball : gameObject()->GetComponentsInChildren<BallSprite>(true))
         Engine::Destroy(ball->gameObject());
     for (TubeSprite* tube : ListTubeSprites()) tube->listBall.clear();
@@ -290,6 +295,7 @@ void LevelSprite::ResetLevel() {
 }
 
 void LevelSprite::ResetBallPosition() {
+    StopShakes();
     // Running motions end first, so no tween drags a ball back to the old layout afterwards.
     for (TubeSprite* tube : ListTubeSprites())
         for (BallSprite* ball : tube->listBall) ball->CompleteMove();
@@ -357,12 +363,19 @@ void LevelSprite::OnClickTube(int tubeIndex) {
             SelectBall(tube);
             ResetBlurTube();
         } else if (CheckMovable(lifted, tube)) {
+            Notify(onSettle);  // before the move's own notices (a completed tube, the win)
             MoveBallToDifferentTube(lifted, tube, false);
-        } else if (ZEQ::Pool::Get<ZEQ::Game>()->isHaveHighlightValidMove) {
-            SelectBall(lifted->currentTube);
-            ResetBlurTube();
         } else {
-            SelectBall(tube);
+            m_Refusing = true;
+            if (ZEQ::Pool::Get<ZEQ::Game>()->isHaveHighlightValidMove) {
+                SelectBall(lifted->currentTube);
+                ResetBlurTube();
+            } else {
+                SelectBall(tube);
+            }
+            m_Refusing = false;
+            ShakeTube(tube);
+            Notify(onIllegalDrop, tubeIndex);
         }
     } else if (tube->BallCount() > 0) {
         SelectBall(tube);
@@ -380,6 +393,7 @@ void LevelSprite::SelectBall(TubeSprite* tubeSprite) {
         lifted->MoveToPosition(lifted->currentPosition, true);
         if (lifted == top || !top) {
             m_SelectingBall = nullptr;
+            if (!m_Refusing) Notify(onSettle);
             return;
         }
     }
@@ -391,8 +405,55 @@ void LevelSprite::SelectBall(TubeSprite* tubeSprite) {
     top->currentPosition = tubeSprite->TopBallPosition();
     top->MoveToPosition(tubeSprite->LiftPosition(), false);
     BlurUnavailableTube();
+    if (!m_Refusing) Notify(onLift);
 }
 
 void LevelSprite::UnselectBall() {
     if (m_SelectingBall && m_SelectingBall->currentTube) SelectBall(m_SelectingBall->currentTube);
+}
+
+// ---- the refusal shake -----------------------------------------------------------------------
+
+void LevelSprite::ShakeTube(TubeSprite* tube) {
+    if (!tube) return;
+    for (Shake& shake : m_Shakes)
+        if (shake.tube == tube) {
+            shake.elapsed = 0.0f;  // a second refusal starts it again
+            return;
+        }
+    m_Shakes.push_back({tube, 0.0f});
+}
+
+bool LevelSprite::IsShaking(const TubeSprite* tube) const {
+    return std::any_of(m_Shakes.begin(), m_Shakes.end(), [tube](const Shake& s) { return s.tube == tube; });
+}
+
+void LevelSprite::PoseShake(const Shake& shake, float angle) {
+    TubeSprite& tube = *shake.tube;
+    tube.transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, angle));
+    // The resting balls ride along; the lifted one and any in flight go their own way.
+    const int count = tube.BallCount();
+    for (int k = 0; k < count; ++k) {
+        BallSprite* ball = tube.listBall[static_cast<std::size_t>(k)];
+        if (!ball || ball == m_SelectingBall || ball->IsMoving()) continue;
+        ball->transform().SetPosition(tube.SlotPosition(count - 1 - k));
+    }
+}
+
+void LevelSprite::StopShakes() {
+    std::vector<Shake> shakes;
+    shakes.swap(m_Shakes);
+    for (const Shake& shake : shakes) PoseShake(shake, 0.0f);
+}
+
+void LevelSprite::Update() {
+    if (m_Shakes.empty()) return;
+    const float step = Engine::Time::DeltaTime();
+    for (Shake& shake : m_Shakes) {
+        shake.elapsed += step;
+        const float t = std::min(shake.elapsed / SHAKE_DURATION, 1.0f);
+        const float swing = std::sin(t * SHAKE_SWINGS * 2.0f * glm::pi<float>());
+        PoseShake(shake, t >= 1.0f ? 0.0f : SHAKE_ANGLE * swing * (1.0f - t));
+    }
+    std::erase_if(m_Shakes, [](const Shake& s) { return s.elapsed >= SHAKE_DURATION; });
 }

@@ -39,6 +39,9 @@ public:
     std::function<void(int)> onClickTube;             // after every tap was handled, with the tube index
     std::function<void(TubeSprite*)> onTubeComplete;  // a move filled a tube with four of one colour
     std::function<void()> onGameOver;                 // the board is won (after onTubeComplete)
+    std::function<void(int)> onIllegalDrop;           // a lifted ball was refused by that tube (it shakes)
+    std::function<void()> onLift;                     // a tap lifted a ball (not the one a refusal lifts)
+    std::function<void()> onSettle;                   // a tap put a lifted ball down: moved or put back
 
     // ---- tubes and state -------------------------------------------------------------------
     // Every tube below the board, hidden ones and the bonus tube included, in tree order;
@@ -118,8 +121,18 @@ public:
     void SelectBall(TubeSprite* tubeSprite);
     void UnselectBall();  // puts a lifted ball back; nothing lifted, nothing happens
 
+    // ---- the refusal shake -------------------------------------------------------------------
+    // The tube rocks briefly about its middle, its resting balls with it; the rules do not see it.
+    void ShakeTube(TubeSprite* tube);
+    bool IsShaking(const TubeSprite* tube) const;
+    void StopShakes();  // every shaking tube upright again, its balls on their slots
+    static constexpr float SHAKE_DURATION = 0.32f;  // seconds
+    static constexpr float SHAKE_ANGLE = 4.0f;      // degrees at the start, dying away
+    static constexpr float SHAKE_SWINGS = 3.0f;     // full swings over the shake
+
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
     BallSprite* CreateBall(int colorId, TubeSprite& tube, int slot);
@@ -130,4 +143,11 @@ private:
     std::vector<MoveBallData> m_ListMoveBallData;
     glm::vec4 m_ColorBlur{0.0f, 0.0f, 0.0f, 1.0f};
     Tween::TweenerHandle m_BlurFade;
+    struct Shake {
+        TubeSprite* tube = nullptr;
+        float elapsed = 0.0f;
+    };
+    std::vector<Shake> m_Shakes;
+    bool m_Refusing = false;  // a refusal is under way: it has its own notice
+    void PoseShake(const Shake& shake, float angle);
 };

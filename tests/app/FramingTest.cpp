@@ -79,4 +79,35 @@ TEST_F(FramingTest, EveryLayoutSitsBetweenTheCaptionAndTheHelpsOnPhoneAndTablet)
     }
 }
 
+// The room for the tutorial's words under the caption is kept only while the tutorial shows;
+// other levels get the board right up under the caption.
+TEST_F(FramingTest, TheTutorialsWordsTakeRoomOnlyWhileTheyShow) {
+    app::SceneHandles scene;
+    Engine::World::Instance().LoadScene([&] { scene = app::BuildGameScene(); });
+    ASSERT_NE(scene.gamePlay, nullptr);
+    Engine::GameObject* tutorial = Engine::World::Instance().Find("Tutorial");
+    ASSERT_NE(tutorial, nullptr);
+    const glm::vec2 screen(1080.0f, 1920.0f);
+    Engine::Screen::Set(1080, 1920, 420.0f);
+    scene.camera->aspect = screen.x / screen.y;
+    ASSERT_TRUE(scene.gamePlay->SetLevelData(Tubes(6)));
+    auto topOfBoard = [&] {
+        Frames(2);
+        const glm::mat4 vp = scene.camera->ViewProjection();
+        float top = screen.y;
+        for (TubeSprite* tube : scene.board->ListTubeSprites())
+            if (tube->gameObject()->ActiveInHierarchy())
+                top = std::min(top, Render::WorldToPixel(vp, tube->LiftPosition() + glm::vec3(0.0f, 0.5f, 0.0f), screen).y);
+        return top;
+    };
+    tutorial->SetActive(false);
+    const float playing = topOfBoard();
+    tutorial->SetActive(true);
+    const float withWords = topOfBoard();
+    const float caption = Edge("GamePlayUI/TopButtons/textLevel", true);
+    EXPECT_GE(playing, caption - 1.0f) << "a lifted ball stays below the caption";
+    EXPECT_LT(playing - caption, 100.0f) << "no more than the fit's own margin under the caption";
+    EXPECT_GT(withWords - playing, 100.0f) << "the words get their room";
+}
+
 }  // namespace

@@ -31,6 +31,7 @@ const std::string UNDO_COUNT = UNDO + "/CountBubble/buttonUndoTextCount";
 const std::string UNDO_BADGE = UNDO + "/showAdUndo";
 const std::string ADD_TUBE = "GamePlayUI/BottomButtons/buttonShowAdAddTube";
 const std::string ADD_TUBE_OFF = ADD_TUBE + "/buttonShowAdAddTubeDisable";
+const std::string MESSAGE = "GamePlayUI/Message";
 
 const std::vector<std::string> SEED = {"--seed", "1"};
 
@@ -330,8 +331,14 @@ TEST(GameFlow, UndoWithNoneLeftRefillsThroughARewardedAdWithoutUndoing) {
     const auto undone = s.Board();
     const auto countAtZero = s.Tree(UNDO_COUNT);
     const auto badgeAtZero = s.Tree(UNDO_BADGE);
-    s.Tap(UNDO);  // nothing to undo: no ad either
+    const auto noteBefore = s.Tree(MESSAGE);
+    s.Tap(UNDO);  // nothing to undo: no ad either, but a note saying so
     const auto adWithNothingToUndo = s.Ad();
+    const auto noteNothingToUndo = s.Tree(MESSAGE);
+    s.Wait(1.0);
+    const auto noteFading = s.Tree(MESSAGE);
+    s.Wait(1.5);
+    const auto noteGone = s.Tree(MESSAGE);
 
     s.Play({{0, 2}});
     const auto moved = s.Board();
@@ -348,6 +355,12 @@ TEST(GameFlow, UndoWithNoneLeftRefillsThroughARewardedAdWithoutUndoing) {
     const auto undoAfterRefill = s.Tap(UNDO);
     const auto undoneAfterRefill = s.Board();
     const auto recordAfterUndo = s.Record("PlayerSecret");
+    // A rewarded ad whose display fails says so too.
+    s.Wait(AD_WARM_UP_SECONDS);  // the next rewarded ad has loaded
+    s.Tap(ADD_TUBE);
+    const auto failed = s.Ad("fail");
+    s.Frames(2);  // the ad service answers on the main thread's next turn
+    const auto noteNoVideo = s.Tree(MESSAGE);
 
     const auto run = RunDriver(s.Lines(), SEED);
     ASSERT_TRUE(AllAnswered(run, s));
@@ -358,8 +371,14 @@ TEST(GameFlow, UndoWithNoneLeftRefillsThroughARewardedAdWithoutUndoing) {
     EXPECT_TRUE(a[lastUndo]["taken"].get<bool>());
     EXPECT_EQ(a[undone]["tubes"], a[dealt]["tubes"]);
     EXPECT_EQ(Node(a[countAtZero])["text"], "0");
+    EXPECT_FALSE(Shows(Node(a[countAtZero]))) << "the count hides behind nothing at 0 undos";
     EXPECT_TRUE(Shows(Node(a[badgeAtZero]))) << "the ad badge shows at 0 undos";
     EXPECT_EQ(OnScreen(a[adWithNothingToUndo]), "none");
+    EXPECT_FALSE(Shows(Node(a[noteBefore])));
+    ASSERT_TRUE(Shows(Node(a[noteNothingToUndo])));
+    EXPECT_EQ(Child(Node(a[noteNothingToUndo]), "textMessage")["text"], "Nothing to undo");
+    EXPECT_TRUE(Shows(Node(a[noteFading]))) << "the note stays long enough to be read";
+    EXPECT_FALSE(Shows(Node(a[noteGone]))) << "the note goes by itself";
 
     EXPECT_TRUE(a[askForAd]["taken"].get<bool>());
     EXPECT_EQ(OnScreen(a[adOnScreen]), "rewarded");
@@ -369,6 +388,7 @@ TEST(GameFlow, UndoWithNoneLeftRefillsThroughARewardedAdWithoutUndoing) {
 
     EXPECT_EQ(a[refilled]["tubes"], a[moved]["tubes"]) << "the refill undoes nothing either";
     EXPECT_EQ(Node(a[countRefilled])["text"], std::to_string(reward));
+    EXPECT_TRUE(Shows(Node(a[countRefilled]))) << "the count is back with undos to count";
     EXPECT_FALSE(Shows(Node(a[badgeRefilled])));
     EXPECT_EQ(a[record]["record"]["undoCount"], reward);
     const auto names = Names(a[events]);
@@ -378,6 +398,62 @@ TEST(GameFlow, UndoWithNoneLeftRefillsThroughARewardedAdWithoutUndoing) {
     EXPECT_TRUE(a[undoAfterRefill]["taken"].get<bool>());
     EXPECT_EQ(a[undoneAfterRefill]["tubes"], a[dealt]["tubes"]);
     EXPECT_EQ(a[recordAfterUndo]["record"]["undoCount"], reward - 1);
+    EXPECT_TRUE(a[failed]["taken"].get<bool>());
+    ASSERT_TRUE(Shows(Node(a[noteNoVideo])));
+    EXPECT_EQ(Child(Node(a[noteNoVideo]), "textMessage")["text"], "No video right now. Try again later");
+}
+
+TEST(GameFlow, TheTutorialPointerStandsClearOfTheBallItAsksToMove) {
+    Script s;
+    s.Set("PlayerSecret", {{"level", 1}});  // the second tutorial level: one hint, on tube 0
+    s.Tap(REPLAY);
+    s.DismissInterstitial();
+    const auto before = s.Board();
+    s.TapTube(0);
+    s.Wait(0.5);  // the lift has ended
+    const auto lifted = s.Board();
+    const auto step = s.Tree("Tutorial/TutorialLevel1/Step0");
+
+    const auto run = RunDriver(s.Lines(), SEED);
+    ASSERT_TRUE(AllAnswered(run, s));
+    const auto& a = run.answers;
+    ASSERT_TRUE(a[before]["lifted"].is_null());
+    ASSERT_EQ(a[lifted]["lifted"], 0);
+    ASSERT_TRUE(Shows(Node(a[step])));
+    const json& ball = a[lifted]["ballPositions"][0][0];
+    const json& at = Node(a[step])["position"];
+    EXPECT_NEAR(at[0].get<double>(), ball[0].get<double>(), 1e-3) << "the pointer stands over its tube";
+    // The tip (the step's origin; the bob only lifts it) clears the top of the lifted ball.
+    EXPECT_GE(at[1].get<double>(), ball[1].get<double>() + 0.5 + 0.2);
+}
+
+TEST(GameFlow, EveryActionOnTheBoardIsHeardAndARefusingTubeShakes) {
+    Script s;
+    s.Set("PlayerSecret", {{"level", 1}});  // tube 0 gold on blue, tube 1 blue on gold, tube 2 empty
+    s.Tap(REPLAY);
+    s.DismissInterstitial();
+    const auto before = s.Add({{"cmd", "sounds"}});
+    s.TapTube(0);  // lifts gold
+    s.TapTube(1);  // blue on top: refused, tube 1's blue is lifted instead
+    s.Frames(6);
+    const auto shaking = s.Tree("GamePlay/Board/Tube1");
+    s.Wait(1.0);
+    const auto still = s.Tree("GamePlay/Board/Tube1");
+    s.TapTube(2);  // the blue into the empty tube
+    s.Tap(UNDO);
+    const auto after = s.Add({{"cmd", "sounds"}});
+
+    const auto run = RunDriver(s.Lines(), SEED);
+    ASSERT_TRUE(AllAnswered(run, s));
+    const auto& a = run.answers;
+    EXPECT_FALSE(a[after]["audible"].get<bool>()) << "a headless run is silent";
+    const auto heard = a[after]["sounds"].get<std::vector<std::string>>();
+    const auto earlier = a[before]["sounds"].get<std::vector<std::string>>();
+    ASSERT_EQ(heard.size(), earlier.size() + 5);
+    EXPECT_EQ(std::vector<std::string>(heard.begin() + static_cast<std::ptrdiff_t>(earlier.size()), heard.end()),
+              (std::vector<std::string>{"lift", "illegal", "drop", "button", "undo"}));
+    EXPECT_GT(std::abs(Node(a[shaking])["rotation"][2].get<double>()), 0.1) << "the refusing tube rocks";
+    EXPECT_EQ(Node(a[still])["rotation"][2].get<double>(), 0.0) << "and stands upright again";
 }
 
 TEST(GameFlow, TheExtraTubeLastsThroughReplayAndRestartUntilTheLevelIsWon) {

@@ -19,29 +19,31 @@ struct TapCase {
     std::vector<int> taps;
     std::vector<int> liftedAfter;  // the lifted ball's tube after each tap
     Tubes result;
+    std::vector<int> refusedBy = {};  // the tubes that refused the lifted ball, each shaking once
+    std::string notices = "";         // in order: L a lift, S a ball set down, ! a refusal
 };
 using testsupport::PrintTo;
 
 const TapCase kTaps[] = {
-    {"OwnTubePutsBack", false, false, {0, 0}, {0, NONE}, kTapBoard},
-    {"LiftPutBackLiftAgain", false, false, {0, 0, 0}, {0, NONE, 0}, kTapBoard},
-    {"MoveOntoSameColour", false, false, {0, 4}, {0, NONE}, {{0}, {1, 0}, {}, {0, 1, 1, 1}, {0, 0}}},
-    {"MoveOntoEmpty", false, false, {0, 2}, {0, NONE}, {{0}, {1, 0}, {0}, {0, 1, 1, 1}, {0}}},
-    {"OtherColourLiftsItsBallInstead", false, false, {0, 1}, {0, 1}, kTapBoard},
-    {"OtherColourPutsBackWithHighlight", true, false, {0, 1}, {0, NONE}, kTapBoard},
-    {"FullTubeLiftsItsBallInstead", false, false, {0, 3}, {0, 3}, kTapBoard},
-    {"FullTubePutsBackWithHighlight", true, false, {0, 3}, {0, NONE}, kTapBoard},
-    {"FullTubeRefusesWithoutColourRule", false, true, {0, 3}, {0, 3}, kTapBoard},
+    {"OwnTubePutsBack", false, false, {0, 0}, {0, NONE}, kTapBoard, {}, "LS"},
+    {"LiftPutBackLiftAgain", false, false, {0, 0, 0}, {0, NONE, 0}, kTapBoard, {}, "LSL"},
+    {"MoveOntoSameColour", false, false, {0, 4}, {0, NONE}, {{0}, {1, 0}, {}, {0, 1, 1, 1}, {0, 0}}, {}, "LS"},
+    {"MoveOntoEmpty", false, false, {0, 2}, {0, NONE}, {{0}, {1, 0}, {0}, {0, 1, 1, 1}, {0}}, {}, "LS"},
+    {"OtherColourLiftsItsBallInstead", false, false, {0, 1}, {0, 1}, kTapBoard, {1}, "L!"},
+    {"OtherColourPutsBackWithHighlight", true, false, {0, 1}, {0, NONE}, kTapBoard, {1}, "L!"},
+    {"FullTubeLiftsItsBallInstead", false, false, {0, 3}, {0, 3}, kTapBoard, {3}, "L!"},
+    {"FullTubePutsBackWithHighlight", true, false, {0, 3}, {0, NONE}, kTapBoard, {3}, "L!"},
+    {"FullTubeRefusesWithoutColourRule", false, true, {0, 3}, {0, 3}, kTapBoard, {3}, "L!"},
     {"OtherColourTakesTheBallWithoutColourRule",
      false,
      true,
      {0, 1},
      {0, NONE},
-     {{0}, {0, 1, 0}, {}, {0, 1, 1, 1}, {0}}},
-    {"EmptyTubeWithNothingLiftedDoesNothing", false, false, {2}, {NONE}, kTapBoard},
-    {"EmptyTubeWithNothingLiftedDoesNothingWithHighlight", true, false, {2}, {NONE}, kTapBoard},
-    {"SwitchedBallMoves", false, false, {0, 1, 2}, {0, 1, NONE}, {{0, 0}, {0}, {1}, {0, 1, 1, 1}, {0}}},
-    {"MoveFromTheFullTube", true, false, {3, 4}, {3, NONE}, {{0, 0}, {1, 0}, {}, {1, 1, 1}, {0, 0}}},
+     {{0}, {0, 1, 0}, {}, {0, 1, 1, 1}, {0}}, {}, "LS"},
+    {"EmptyTubeWithNothingLiftedDoesNothing", false, false, {2}, {NONE}, kTapBoard, {}, ""},
+    {"EmptyTubeWithNothingLiftedDoesNothingWithHighlight", true, false, {2}, {NONE}, kTapBoard, {}, ""},
+    {"SwitchedBallMoves", false, false, {0, 1, 2}, {0, 1, NONE}, {{0, 0}, {0}, {1}, {0, 1, 1, 1}, {0}}, {1}, "L!S"},
+    {"MoveFromTheFullTube", true, false, {3, 4}, {3, NONE}, {{0, 0}, {1, 0}, {}, {1, 1, 1}, {0, 0}}, {}, "LS"},
 };
 
 enum class Path { Touch, OnClickTube };
@@ -59,21 +61,34 @@ TEST_P(Taps, HaveTheirEffectThenNotify) {
         notified.push_back(i);
         liftedAtNotice.push_back(LiftedTube());
     };
+    std::vector<int> refused;
+    std::string notices;
+    board->onIllegalDrop = [&](int i) {
+        refused.push_back(i);
+        notices += '!';
+    };
+    board->onLift = [&] { notices += 'L'; };
+    board->onSettle = [&] { notices += 'S'; };
     std::vector<int> liftedAfter;
     for (int tube : c.taps) {
+        const std::size_t refusedBefore = refused.size();
         if (path == Path::Touch) {
             ASSERT_TRUE(Tap(tube));
         } else {
             board->OnClickTube(tube);
         }
         liftedAfter.push_back(LiftedTube());
+        EXPECT_EQ(board->IsShaking(T(tube)), refused.size() > refusedBefore) << "after tapping tube " << tube;
         Settle();
+        EXPECT_FALSE(board->IsShaking(T(tube)));
         EXPECT_THAT(board, BallsAtRest()) << "after tapping tube " << tube;
     }
     EXPECT_EQ(liftedAfter, c.liftedAfter);
     EXPECT_EQ(Board(5), c.result);
     EXPECT_EQ(notified, c.taps);
     EXPECT_EQ(liftedAtNotice, c.liftedAfter);
+    EXPECT_EQ(refused, c.refusedBy);
+    EXPECT_EQ(notices, c.notices);
     EXPECT_EQ(board->MoveCount(), c.result == kTapBoard ? 0 : 1);  // every case makes at most one move
     EXPECT_EQ(LoggedAtLeast(Engine::LogSeverity::Warning), 0u);
 }
@@ -85,6 +100,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, Taps,
                              return std::string(std::get<0>(p.param).name) +
                                     (std::get<1>(p.param) == Path::Touch ? "_Touch" : "_OnClickTube");
                          });
+
+// The refusing tube rocks with its resting balls in their slots, then stands upright again; a
+// new level in the middle of it leaves no tube tilted.
+TEST_F(BoardTest, RefusingTubeShakesWithItsBallsAndComesToRest) {
+    for (const bool reloadMidway : {false, true}) {
+        SCOPED_TRACE(reloadMidway ? "reloaded midway" : "left to finish");
+        Load({{0}, {1, 1, 1}}, 2);
+        ASSERT_TRUE(Tap(0));
+        ASSERT_TRUE(Tap(1));  // blue on red: refused, tube 1's ball lifted instead
+        ASSERT_EQ(LiftedTube(), 1);
+        Frames(6);  // a tenth of a second in: well into the first swing
+        const float tilt = T(1)->transform().LocalEulerAngles().z;
+        EXPECT_GT(std::abs(tilt), 0.5f);
+        EXPECT_LE(std::abs(tilt), LevelSprite::SHAKE_ANGLE);
+        for (int k = 1; k < 3; ++k) {
+            const glm::vec3 have = T(1)->listBall[static_cast<std::size_t>(k)]->transform().Position();
+            EXPECT_LT(glm::length(have - Slot(T(1), 2 - k)), 1e-4f) << "ball " << k << " left its tilted slot";
+        }
+        if (reloadMidway) Load({{0}, {1, 1, 1}}, 2);
+        Settle();
+        EXPECT_FALSE(board->IsShaking(T(1)));
+        EXPECT_NEAR(T(1)->transform().LocalEulerAngles().z, 0.0f, 1e-4f);
+        EXPECT_THAT(board, BallsAtRest());
+        board->UnselectBall();
+        Settle();
+    }
+}
 
 TEST_F(BoardTest, MovedBallIsRecordedAndLiftedBallKnowsItsRestPoint) {
     Load({{0, 0}, {0}}, 2);

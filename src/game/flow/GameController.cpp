@@ -17,10 +17,15 @@
 #include "platform/scene/Random.h"
 #include "services/analytics/AnalyticParams.h"
 #include "game/data/DataController.h"
+#include "game/flow/GameSounds.h"
+#include "platform/audio/Sounds.h"
 #include "services/hub/EventList.h"
 #include "services/hub/ServicesController.h"
 
 namespace {
+
+const char* const NOTHING_TO_UNDO = "Nothing to undo";
+const char* const NO_VIDEO = "No video right now. Try again later";
 
 std::string Str(int value) {
     return std::to_string(value);
@@ -139,6 +144,7 @@ void GameController::Awake() {
     auto bind = [self](UI::Button* button, void (GameController::*handler)()) {
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener([self, handler] {
+            Audio::Sounds::Instance().Play(GameSounds::BUTTON);
             if (auto* controller = self.Get()) (controller->*handler)();
         });
     };
@@ -159,6 +165,13 @@ void GameController::Awake() {
     };
 
     bind(groupGameOver->buttonNext, &GameController::OnClickNext);
+
+    // What the board does, heard.
+    if (LevelSprite* board = Board()) {
+        board->onLift = [] { Audio::Sounds::Instance().Play(GameSounds::LIFT); };
+        board->onSettle = [] { Audio::Sounds::Instance().Play(GameSounds::DROP); };
+        board->onIllegalDrop = [](int) { Audio::Sounds::Instance().Play(GameSounds::ILLEGAL); };
+    }
 
     StartLevel();
 }
@@ -296,6 +309,7 @@ void GameController::PushPlayLevelEvent() {
 }
 
 void GameController::OnTubeComplete(TubeSprite* tubeSprite) {
+    if (tubeSprite) Audio::Sounds::Instance().Play(GameSounds::COMPLETE);
     if (!tubeSprite || !GetGame()->isHaveTubeCompleteConfetti || !confettiDirection) return;
     // At the mouth of the tube itself, whatever its row: a fixed height would float above the
     // front rows and sink into the back ones.
@@ -315,6 +329,7 @@ void GameController::OnGameOver() {
         Engine::Log::Warning("GameController: the level is won already; the win is not counted again");
         return;
     }
+    Audio::Sounds::Instance().Play(GameSounds::WIN);
     auto player = GetPlayerSecret();
     auto* hub = GetServicesController();
     if (!player || !hub) return;
@@ -397,17 +412,36 @@ bool GameController::SetTempDataLevel(const std::string& tempData) {
 
 // ---- undo and boosters -------------------------------------------------------------------------
 
+void GameController::ShowMessage(const std::string& text) {
+    if (groupGamePlayUi) groupGamePlayUi->ShowMessage(text);
+}
+
+std::function<void()> GameController::UnavailableNotice() {
+    Engine::Ref<GameController> self(this);
+    return [self] {
+        if (auto* controller = self.Get()) controller->ShowMessage(NO_VIDEO);
+    };
+}
+
 void GameController::OnClickUndo() {
     if (Refuse("undo")) return;
     auto player = GetPlayerSecret();
     auto* hub = GetServicesController();
     if (!player || !hub) return;
     if (player->undoCount >= 1) {
-        if (gamePlaySprite->TryUndo()) UpdateNumberUndo(player->undoCount - 1);
+        if (gamePlaySprite->TryUndo()) {
+            Audio::Sounds::Instance().Play(GameSounds::UNDO);
+            UpdateNumberUndo(player->undoCount - 1);
+        } else {
+            ShowMessage(NOTHING_TO_UNDO);
+        }
         return;
     }
     // Nothing to undo: no advertisement for a refill the player cannot use yet.
-    if (Board()->MoveCount() == 0) return;
+    if (Board()->MoveCount() == 0) {
+        ShowMessage(NOTHING_TO_UNDO);
+        return;
+    }
     Engine::Ref<GameController> self(this);
     hub->ShowRewardAds([self] {
         auto* controller = self.Get();
@@ -418,7 +452,7 @@ void GameController::OnClickUndo() {
         if (!record || !config || !services) return;
         services->PushEvent("show_reward_ad_undo", 1.0f);
         controller->UpdateNumberUndo(record->undoCount + config->numberUndoRewardAd);
-    });
+    }, {}, UnavailableNotice());
 }
 
 void GameController::UpdateNumberUndo() {
@@ -485,7 +519,7 @@ void GameController::ShowRewardedBooster(const char* operation, void (GameContro
     Engine::Ref<GameController> self(this);
     hub->ShowRewardAds([self, reward] {
         if (auto* controller = self.Get()) (controller->*reward)();
-    });
+    }, {}, UnavailableNotice());
 }
 
 // ---- tutorial ----------------------------------------------------------------------------------

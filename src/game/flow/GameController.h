@@ -6,6 +6,7 @@
 // themes, the booster buttons, the background and the banner strip are in GameControllerThemes.cpp.
 
 #include <memory>
+#include <functional>
 #include <string>
 
 #include "board/GamePlaySprite.h"
@@ -66,7 +67,8 @@ public:
     bool SetTempDataLevel(const std::string& tempData);  // false (logged) when the text is refused
 
     // ---- undo and boosters ----
-    void OnClickUndo();
+    void OnClickUndo();  // with nothing to take back it says so in a short note
+    void ShowMessage(const std::string& text);  // the play screen's fading note
     void UpdateNumberUndo();
     void UpdateNumberUndo(int undoCount);
     void OnClickShowAdAddTube();
@@ -109,6 +111,7 @@ private:
     // rewarded ad whose reward calls `reward` (which checks again when it lands).
     void ShowRewardedBooster(const char* operation, void (GameController::*reward)());
     void SkipLevel();  // the skip's reward
+    std::function<void()> UnavailableNotice();  // tells the player no rewarded ad could be shown
 
     bool m_IsAwake = false;     // the wake-up found the scene complete and wired it
     bool m_IsLevelWon = false;  // set by the win, cleared by the next level start

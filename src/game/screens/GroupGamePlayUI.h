@@ -3,6 +3,9 @@
 // (undo with its count, refill hint and advertisement badge; add tube and remove colour with
 // their disabled overlays), and the strips behind the bottom banner. The game controller drives it.
 
+#include <string>
+#include <vector>
+
 #include "framework/BaseBehaviour.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
@@ -28,13 +31,29 @@ public:
     UI::Text* textUndoIncreaseCount = nullptr;
     UI::Text* textLevel = nullptr;
     UI::CanvasScaler* canvasScaler = nullptr;
+    Engine::GameObject* countBubble = nullptr;  // the undo count's red bubble
+    UI::Image* message = nullptr;               // the short note above the helps, with its text
+    UI::Text* textMessage = nullptr;
 
     void SetNumberUndo(int undoCount);
     void EnableButtonAddTube(bool enable);
     void EnableButtonRemoveBall(bool enable);
+    // Shows the note for a moment, then fades it out; a new note replaces the one showing.
+    void ShowMessage(const std::string& text);
+    bool MessageShown() const;
+    static constexpr float MESSAGE_HOLD = 1.4f;  // seconds fully shown
+    static constexpr float MESSAGE_FADE = 0.5f;  // seconds fading out
+    // Lays the shown helps out evenly about the middle of the row, whatever their number.
+    void ArrangeHelps();
 
     void Awake() override;  // starts the badge icon's wobble
+    void Update() override;  // the note's fade; the helps row follows the buttons shown
 
 private:
+    void SetMessageAlpha(float alpha);
     Tween::TweenerHandle m_TweenAdIcon;
+    float m_MessageAge = -1.0f;  // seconds since the note came up; negative while none shows
+    float m_MessageAlpha = 0.0f;      // the backing's alpha as drawn, read at the first note
+    float m_MessageTextAlpha = 1.0f;
+    std::vector<bool> m_HelpsShown;  // which helps the row was last laid out for
 };

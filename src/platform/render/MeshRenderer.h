@@ -31,10 +31,11 @@ struct TubeShape {
 
 // Measures of the Pointer shape, for whatever places a pointer over something.
 struct PointerShape {
-    static constexpr float HEAD_LENGTH = 0.45f;  // the cone, from the tip up
-    static constexpr float HEAD_RADIUS = 0.3f;
-    static constexpr float SHAFT_RADIUS = 0.13f;
-    static constexpr float HEIGHT = 1.0f;        // the top of the shaft
+    // A broad head on a stout shaft reads as an arrow; a thin one read as a pushpin.
+    static constexpr float HEAD_LENGTH = 0.55f;  // the cone, from the tip up
+    static constexpr float HEAD_RADIUS = 0.45f;
+    static constexpr float SHAFT_RADIUS = 0.2f;
+    static constexpr float HEIGHT = 1.5f;        // the top of the shaft
 };
 
 class MeshRenderer : public Engine::Cloneable<MeshRenderer> {

@@ -481,7 +481,8 @@ bool ServicesController::ShowFullAdsWithTime(float timeCondition, std::function<
     return true;
 }
 
-void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback) {
+void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
+                                       std::function<void()> unavailableCallback) {
     Init();
     const std::shared_ptr<ServiceData> serviceData = Pool::Get<ServiceData>();
     if (Engine::Application::IsEditor() || Config().IsNoAds) {
@@ -491,8 +492,9 @@ void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std:
     Engine::Log::Message("Show reward ads");
     if (m_Ads && m_Ads->IsLoaded(AdsEnum::REWARD)) {
         Engine::Ref<ServicesController> self(this);
-        m_Ads->Show(AdsEnum::REWARD, [self, closeCallback, skipCallback](const AdsEventArgs& result) {
+        m_Ads->Show(AdsEnum::REWARD, [self, closeCallback, skipCallback, unavailableCallback](const AdsEventArgs& result) {
             if (!result.isSuccess) {
+                SafeInvoke(unavailableCallback);
                 SafeInvoke(skipCallback);
                 return;
             }
@@ -509,9 +511,13 @@ void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std:
     }
     if (serviceData->isInterFallbackForReward) {
         // A shown interstitial gives the reward; a failed one counts as skipped.
-        ShowFullAds({}, std::move(closeCallback), std::move(skipCallback));
+        ShowFullAds({}, std::move(closeCallback), [skipCallback, unavailableCallback] {
+            SafeInvoke(unavailableCallback);
+            SafeInvoke(skipCallback);
+        });
         return;
     }
+    SafeInvoke(unavailableCallback);
     SafeInvoke(skipCallback);
 }
 

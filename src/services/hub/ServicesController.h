@@ -163,8 +163,10 @@ public:
                              std::function<void()> canShowCallback = {});
     // A loaded reward: watched to the end runs close (the reward), skipped or failed runs skip.
     // None loaded: an interstitial instead when "ServiceData" allows it (shown is the reward),
-    // else skip at once.
-    void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback = {});
+    // else skip at once. When no ad could be shown at all (none loaded and no stand-in, or the
+    // display failed) unavailable runs first, so the player can be told; a skipped ad does not.
+    void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback = {},
+                       std::function<void()> unavailableCallback = {});
     bool IsRewardLoaded();             // in the editor: m_IsRewardLoaded
     bool IsConfigNoAds();              // the configuration's IsNoAds (logs the configuration)
     void ActiveNoAds(bool isActive);   // true hides the bottom banner, false shows it

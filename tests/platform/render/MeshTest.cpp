@@ -177,9 +177,10 @@ TEST_F(MeshTest, ThePointerIsADownwardArrowWithItsTipAtTheOrigin) {
         EXPECT_NEAR(glm::length(normal(i)), 1.0f, 1e-5f);
     }
     EXPECT_NEAR(low.y, 0.0f, 1e-6f) << "the tip is the lowest point";
-    EXPECT_NEAR(high.y, 1.0f, 0.1f) << "about a unit tall";
-    EXPECT_GT(high.x - low.x, 0.4f) << "chunky, not a needle";
-    EXPECT_LT(high.x - low.x, 0.8f);
+    EXPECT_NEAR(high.y, 1.5f, 0.1f) << "about one and a half units tall";
+    EXPECT_GT(high.x - low.x, 0.6f) << "a broad head, not a needle";
+    EXPECT_LT(high.x - low.x, 1.0f);
+    EXPECT_GE(Render::PointerShape::HEAD_RADIUS, 2.0f * Render::PointerShape::SHAFT_RADIUS) << "an arrow, not a pin";
     // It narrows to a point going down: near the bottom everything is close to the axis.
     for (std::size_t i = 0; i < pointer.VertexCount(); ++i) {
         const glm::vec3 p = position(i);

@@ -237,6 +237,7 @@ TEST_F(AdsFacadeTest, TheRewardedFlowAndItsFallback) {
         const char* outcome;  // "reward" or "skip"
         std::vector<std::string> events;
         bool movesTime;
+        bool unavailable = false;  // no ad could be shown: the player is told before the skip
     };
     const Case cases[] = {
         {"watched", true, AdsEventArgs::DONE_NO_SKIP, true, std::nullopt, {AdsEnum::REWARD}, "reward",
@@ -246,12 +247,12 @@ TEST_F(AdsFacadeTest, TheRewardedFlowAndItsFallback) {
         {"skipped", true, AdsEventArgs::DONE_SKIP, false, std::nullopt, {AdsEnum::REWARD}, "skip",
          {"show_reward_ad"}, true},
         {"failed", true, AdsEventArgs::FAIL_NOT_LOADED, true, AdsEventArgs::DONE, {AdsEnum::REWARD}, "skip", {},
-         false},
+         false, true},
         {"fallback shown", false, std::nullopt, true, AdsEventArgs::DONE, {AdsEnum::INTERSTITIAL}, "reward",
          {"show_full_ad"}, true},
         {"fallback failed", false, std::nullopt, true, AdsEventArgs::FAIL, {AdsEnum::INTERSTITIAL}, "skip", {},
-         false},
-        {"no fallback", false, std::nullopt, false, AdsEventArgs::DONE, {}, "skip", {}, false},
+         false, true},
+        {"no fallback", false, std::nullopt, false, AdsEventArgs::DONE, {}, "skip", {}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,8 +267,11 @@ TEST_F(AdsFacadeTest, TheRewardedFlowAndItsFallback) {
         Ads().answers[AdsEnum::REWARD] = c.rewardAnswer;
         Ads().answers[AdsEnum::INTERSTITIAL] = c.interAnswer;
         std::vector<std::string> calls;
-        hub->ShowRewardAds([&] { calls.push_back("reward"); }, [&] { calls.push_back("skip"); });
-        EXPECT_EQ(calls, std::vector<std::string>{c.outcome});
+        hub->ShowRewardAds([&] { calls.push_back("reward"); }, [&] { calls.push_back("skip"); },
+                           [&] { calls.push_back("unavailable"); });
+        const std::vector<std::string> expected =
+            c.unavailable ? std::vector<std::string>{"unavailable", c.outcome} : std::vector<std::string>{c.outcome};
+        EXPECT_EQ(calls, expected);
         EXPECT_EQ(Ads().shows, c.shows);
         EXPECT_EQ(EventNames(), c.events);
         EXPECT_FLOAT_EQ(hub->LastFullAdsTime(), c.movesTime ? 5.0f : -1.0f);

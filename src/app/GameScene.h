@@ -13,6 +13,7 @@ class DataController;
 class GameController;
 class GamePlaySprite;
 class LevelSprite;
+struct DevToolsSettings;
 struct GameConfig;
 namespace ZEQ {
 class ABTestController;
@@ -23,6 +24,10 @@ struct ServicesConfig;
 namespace Render {
 class Camera;
 }
+namespace ZEQModules {
+class CheatCode;
+class CheatCodeController;
+}  // namespace ZEQModules
 
 namespace app {
 
@@ -40,12 +45,15 @@ struct SceneHandles {
     GameController* game = nullptr;         // with the game flow (a services configuration given)
     ZEQ::ABTestController* abTest = nullptr;
     ZEQ::WavesController* waves = nullptr;
+    ZEQModules::CheatCode* cheatCode = nullptr;                      // below the module holder
+    ZEQModules::CheatCodeController* cheatCodeController = nullptr;  // with the game flow
 };
 
 // The services configuration and the game configuration the scene's controllers are given.
 struct SceneConfig {
     std::shared_ptr<ZEQ::ServicesConfig> services;
     const GameConfig* game = nullptr;
+    const DevToolsSettings* devtools = nullptr;  // null: the defaults
 };
 
 // A small level of three colours in five tubes, for screenshots and benchmarks of the board.

@@ -8,6 +8,7 @@
 
 #include "app/DeveloperKeys.h"
 #include "app/GameScene.h"
+#include "devtools/DevToolsSettings.h"
 #include "app/Options.h"
 #include "game/config/GameConfig.h"
 
@@ -17,6 +18,7 @@ struct GameStart {
     SceneHandles scene;
     DeveloperKeys* keys = nullptr;
     GameConfig config;
+    DevToolsSettings devtools;
 };
 
 // Nothing when the configuration is broken (the errors went to `errors`).

@@ -26,7 +26,7 @@ struct BoardSceneValues {
     float slotSpacing = 1.0f;   // a ball is one unit across
     float bottomSlotY = -1.5f;  // the bottom slot, from the tube's origin
     float liftY = 3.2f;         // where a lifted ball hovers
-    int testNumberTube = 6;
+    int testNumberTube = 6;  // the tube count of the editor's layout preview
     std::vector<BounceStep> tweenBounceValue{{0.8f, 0.0f, 0.15f}, {0.9f, 0.4f, 0.1f}};
     // Told apart at a glance, also with the common colour-vision deficiencies: the first seven
     // follow the Okabe-Ito palette, so early levels (few colours) are safe for everyone.

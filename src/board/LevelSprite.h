@@ -1,6 +1,11 @@
 #pragma once
 // The board: the level being played, its tubes and balls, the lifted ball and the move history,
 // with the rules (legality, moves, completion, win, undo), the layout of the tubes and the taps.
+//
+// Sections: scene values - callbacks - tubes and state - rules - loading - layout and dimming -
+// boosters - input. Tube indices are positions in ListTubeSprites(); a ball's colour is its
+// ballIndex. Misuse (a null ball or tube, an index off the board) is logged as an error and
+// changes nothing.
 
 #include <functional>
 #include <optional>
@@ -18,72 +23,97 @@
 
 class LevelSprite : public BaseBehaviour {
 public:
-    // Scene values
-    float maxTubePosX = 4.0f;          // half the width of a row
-    float maxTubePosXDistance = 2.2f;  // largest distance between neighbouring tubes of a row
-    float tubePosYDistance = 6.5f;     // distance between rows
+    // ---- scene values ----------------------------------------------------------------------
+    float maxTubePosX = 4.0f;                 // half the width of a row
+    float maxTubePosXDistance = 2.2f;         // largest distance between neighbouring tubes of a row
+    float tubePosYDistance = 6.5f;            // distance between rows
     Engine::GameObject* ballGroup = nullptr;  // parent of the balls, below the board
     BallSprite* prefabBall = nullptr;         // template copied for every ball
     TubeSprite* tubeBonus4Ball = nullptr;     // the bonus tube, after the regular ones
-    Render::MaterialRef m_BallBlurMat;
-    Render::MaterialRef m_TubeBlurMat;
-    int testNumberTube = 6;
+    Render::MaterialRef m_BallBlurMat;        // shared by every ball's dimming; its alpha fades
+    Render::MaterialRef m_TubeBlurMat;        // shared by every tube's dimming overlay
+    int testNumberTube = 6;                   // the tube count of the editor's layout preview
 
-    // Callbacks set by the owner; an unset one is skipped.
-    std::function<void(int)> onClickTube;
-    std::function<void(TubeSprite*)> onTubeComplete;
-    std::function<void()> onGameOver;
+    // ---- callbacks, set by the owner; an unset one is skipped ----------------------------------
+    std::function<void(int)> onClickTube;             // after every tap was handled, with the tube index
+    std::function<void(TubeSprite*)> onTubeComplete;  // a move filled a tube with four of one colour
+    std::function<void()> onGameOver;                 // the board is won (after onTubeComplete)
 
+    // ---- tubes and state -------------------------------------------------------------------
     // Every tube below the board, hidden ones and the bonus tube included, in tree order;
     // built on first use and never rebuilt.
     const std::vector<TubeSprite*>& ListTubeSprites();
-    TubeSprite* Tube(int index);  // null outside the list
-    int RegularTubeCount();
-    int NumberTube() const { return m_LevelData.numberTube; }
-    int MoveCount() const { return static_cast<int>(m_ListMoveBallData.size()); }
-    const LevelData& CurrentLevel() const { return m_LevelData; }
-    const std::vector<MoveBallData>& MoveHistory() const { return m_ListMoveBallData; }
-    BallSprite* SelectingBall() const { return m_SelectingBall; }
-    const glm::vec4& ColorBlur() const { return m_ColorBlur; }
+    TubeSprite* Tube(int index);                       // null outside the list
+    int RegularTubeCount();                            // the tubes less the bonus tube
+    int NumberTube() const { return m_LevelData.numberTube; }  // the level's regular tubes shown
+    int MoveCount() const { return static_cast<int>(m_ListMoveBallData.size()); }  // moves undo can take back
+    const LevelData& CurrentLevel() const { return m_LevelData; }  // the record as loaded
+    const std::vector<MoveBallData>& MoveHistory() const { return m_ListMoveBallData; }  // oldest first
+    BallSprite* SelectingBall() const { return m_SelectingBall; }  // the lifted ball, or null
+    const glm::vec4& ColorBlur() const { return m_ColorBlur; }    // the dimming colour now (alpha fading)
 
-    // Rules
+    // ---- rules -------------------------------------------------------------------------------
+    // May the ball go onto the tube: an empty tube yes, a full one no, else the top ball must be
+    // of its colour (any colour with the no-colour-rule variant on, read at every check).
+    // The ball's own tube and its position in it are not looked at.
     bool CheckMovable(BallSprite* ballSprite, TubeSprite* destinationTube);
+    // Moves the top ball of its tube onto another, without a legality test: records the move
+    // (unless isUndo), drops the lift, animates with a bounce, then reports a completed tube and
+    // the win. Refused (logged): no ball or tube, a ball that is not on top, its own tube.
     void MoveBallToDifferentTube(BallSprite* ballSprite, TubeSprite* destinationTube, bool isUndo);
-    bool CheckCompleteTube(TubeSprite* tubeSprite);
-    bool CheckWinGame();
+    bool CheckCompleteTube(TubeSprite* tubeSprite);  // four balls of one colour, whatever the capacity
+    bool CheckWinGame();                             // every tube empty or complete
+    // The undo button: takes back the last recorded move (putting a lifted ball back first) and
+    // forgets it. False, and nothing changes, with no move recorded or when the move's
+    // destination holds no ball any more (a colour removal emptied it; logged).
     bool TryUndo();
+    // Moves the top ball of the record's destination back to its start, without a legality test
+    // and without touching the history (TryUndo does that). False when there is no ball there.
     bool UndoMove(const MoveBallData& moveBallData);
 
-    // Loading. A record that breaks the board's limits is refused as a whole: the board keeps
-    // the level it had, and the reason is logged.
-    std::optional<std::string> CheckLevelData(const LevelData& data);  // the reason it is refused
+    // ---- loading -----------------------------------------------------------------------------
+    // Why the record breaks the board's limits (tube counts, capacities, colour ids), or nothing.
+    std::optional<std::string> CheckLevelData(const LevelData& data);
+    // Lays the level out and deals its balls, clearing the history and the lift. A record that
+    // breaks the limits is refused as a whole: false, the old level stays, the reason is logged.
     bool SetLevelData(const LevelData& data);
-    void ResetBallIndex();
+    void ResetBallIndex();  // every ball takes the look of its colour again (after a theme change)
 
-    // Layout
+    // ---- layout and dimming ------------------------------------------------------------------
+    // Shows numberTube regular tubes and bonusTube (0 or 1) bonus tubes in up to three rows
+    // (one to five tubes in a row, six to ten in two, more in three), hiding the others.
     void SetupNumberTube(int numberTube, int bonusTube);
-    void TestSetupNumberTube() { SetupNumberTube(testNumberTube, 0); }
-    void ResetLevel();
-    void ResetBallPosition();
-    void EnableAllTube(bool enable);
-    void ResetBlurTube();
+    void TestSetupNumberTube() { SetupNumberTube(testNumberTube, 0); }  // the editor's layout preview
+    void ResetLevel();          // destroys every ball, drops the lift and the dimming
+    void ResetBallPosition();   // ends running motions and puts every ball on its slot
+    void EnableAllTube(bool enable);  // every tube's tap target on or off
+    void ResetBlurTube();       // no tube dimmed, the dimming fades out
+    // With the highlight variant on and a ball lifted: dims every other tube it may not go to
+    // and fades the dimming in. Otherwise nothing.
     void BlurUnavailableTube();
-    void OnSetBlur(bool isBlur);
+    void OnSetBlur(bool isBlur);  // fades the dimming alpha in or out, replacing a running fade
 
-    // Boosters. Both put a lifted ball back first and do nothing on a board that is already won.
-    void AddOneTube();
-    void AddOneTubeWhilePlaying() { AddOneTube(); }
+    // ---- boosters: both put a lifted ball back first and do nothing on a board already won -----
+    void AddOneTube();     // shows the bonus tube beside the level's tubes
+    void AddOneTubeWhilePlaying() { AddOneTube(); }  // the play screen's button
     bool BonusTubeShown() const;
+    // Takes every ball of the level's ballToRemove colour off the board, clears the history (its
+    // moves may name balls that are gone) and reports the win if that won the board.
     void RemoveOneTypeBall();
-    void RemoveOneTypeBallWhilePlaying() { RemoveOneTypeBall(); }
+    void RemoveOneTypeBallWhilePlaying() { RemoveOneTypeBall(); }  // the play screen's button
 
-    static constexpr float BLUR_ALPHA_ON = 0.4f;
-    static constexpr float BLUR_FADE_DURATION = 0.2f;
+    static constexpr float BLUR_ALPHA_ON = 0.4f;       // the dimming's alpha when shown
+    static constexpr float BLUR_FADE_DURATION = 0.2f;  // seconds
 
-    // Input
+    // ---- input -------------------------------------------------------------------------------
+    // A tap on a tube: nothing lifted lifts its top ball; tapping the lifted ball's tube puts it
+    // back; a legal tube takes it; an illegal one puts it back (highlight variant) or lifts that
+    // tube's top ball instead. Then onClickTube.
     void OnClickTube(int tubeIndex);
+    // Lifts the tube's top ball, putting a lifted one back first; the lifted ball's own tube (or
+    // an empty one) only puts it back.
     void SelectBall(TubeSprite* tubeSprite);
-    void UnselectBall();
+    void UnselectBall();  // puts a lifted ball back; nothing lifted, nothing happens
 
 protected:
     void Awake() override;

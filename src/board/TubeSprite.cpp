@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/BallSprite.h"
+#include "platform/render/MeshRenderer.h"
 
 glm::vec3 TubeSprite::SlotPosition(int slot) const {
     if (ballPosition.empty()) return transform().Position();
@@ -14,6 +15,10 @@ glm::vec3 TubeSprite::TopBallPosition() const { return SlotPosition(BallCount() 
 
 glm::vec3 TubeSprite::LiftPosition() const {
     return topPosition ? topPosition->transform().Position() : transform().Position();
+}
+
+glm::vec3 TubeSprite::MouthPosition() const {
+    return transform().TransformPoint(glm::vec3(0.0f, Render::TubeShape::TOP, 0.0f));
 }
 
 bool TubeSprite::CheckAllTubeSameColor() const {

@@ -1,6 +1,7 @@
 #pragma once
-// The developer modules the module holder keeps alive. They live in devtools/, above the
-// framework, so the holder knows them through these interfaces.
+// The developer modules the module holder keeps alive, known through these interfaces because
+// their code sits above the framework (devtools/). The holder takes the first component of each
+// kind below it; this build has no developer module yet, so both lookups answer null.
 
 namespace ZEQModules {
 

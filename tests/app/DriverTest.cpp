@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "DriverProcess.h"
 
@@ -89,9 +92,10 @@ TEST(Driver, TheSameSeedDealsTheSameLevels) {
     const std::vector<std::string> script = {R"({"cmd":"set","type":"PlayerSecret","fields":{"level":5}})",
                                              R"({"cmd":"key","key":"N"})", R"({"cmd":"board"})",
                                              R"({"cmd":"key","key":"N"})", R"({"cmd":"board"})"};
-    auto a = RunDriver(script, {"--seed", "42"});
-    auto b = RunDriver(script, {"--seed", "42"});
-    auto c = RunDriver(script, {"--seed", "43"});
+    // The new deal is a developer key's.
+    auto a = RunDriver(script, {"--seed", "42", "--mode", "editor"});
+    auto b = RunDriver(script, {"--seed", "42", "--mode", "editor"});
+    auto c = RunDriver(script, {"--seed", "43", "--mode", "editor"});
     ASSERT_EQ(a.answers.size(), 5u);
     ASSERT_EQ(c.answers.size(), 5u);
     EXPECT_EQ(a.answers[2]["level"], 6);
@@ -102,7 +106,8 @@ TEST(Driver, TheSameSeedDealsTheSameLevels) {
 }
 
 TEST(Driver, DeveloperKeysAndRecordsChangeTheSwitches) {
-    auto run = RunDriver({
+    auto run = RunDriver(
+        {
         R"({"cmd":"key","key":"H"})",
         R"({"cmd":"record","type":"Game"})",
         R"({"cmd":"set","type":"Game","fields":{"isHaveBounceBall":true,"constNumberTypeBall":3}})",
@@ -112,7 +117,8 @@ TEST(Driver, DeveloperKeysAndRecordsChangeTheSwitches) {
         R"({"cmd":"key","key":"Q"})",
         R"({"cmd":"tap","path":"GamePlay/Board/Tube0"})",
         R"({"cmd":"board"})",
-    });
+        },
+        {"--mode", "editor"});
     ASSERT_EQ(run.answers.size(), 9u);
     EXPECT_TRUE(run.answers[0]["taken"].get<bool>());
     EXPECT_TRUE(run.answers[1]["record"]["isHaveHighlightValidMove"].get<bool>());
@@ -125,6 +131,80 @@ TEST(Driver, DeveloperKeysAndRecordsChangeTheSwitches) {
     EXPECT_FALSE(run.answers[6]["taken"].get<bool>());
     EXPECT_TRUE(run.answers[7]["taken"].get<bool>()) << "a tap by path reaches the tube's tap target";
     EXPECT_EQ(run.answers[8]["lifted"], 0);
+}
+
+namespace {
+
+bool Holds(const json& board, int colour) {
+    for (const auto& tube : board.at("tubes"))
+        for (const auto& ball : tube)
+            if (ball == colour) return true;
+    return false;
+}
+
+// A developer key and what it does, in editor mode, to the board and the switches it finds.
+struct KeyCase {
+    const char* key;
+    const char* effect;
+    bool (*done)(const json& boardBefore, const json& boardAfter, const json& gameBefore, const json& gameAfter);
+};
+
+const KeyCase KEYS[] = {
+    {"U", "takes the move back",
+     [](const json& b, const json& a, const json&, const json&) { return b["moveCount"] == 1 && a["moveCount"] == 0; }},
+    {"T", "shows the bonus tube",
+     [](const json& b, const json& a, const json&, const json&) { return !b["bonusShown"] && a["bonusShown"]; }},
+    {"R", "removes colour 1",
+     [](const json& b, const json& a, const json&, const json&) { return Holds(b, 1) && !Holds(a, 1); }},
+    {"H", "toggles the highlight",
+     [](const json&, const json&, const json& g, const json& h) {
+         return g["isHaveHighlightValidMove"] != h["isHaveHighlightValidMove"];
+     }},
+    {"B", "toggles the bounce",
+     [](const json&, const json&, const json& g, const json& h) { return g["isHaveBounceBall"] != h["isHaveBounceBall"]; }},
+    {"G", "toggles the colour rule",
+     [](const json&, const json&, const json& g, const json& h) { return g["isGameHaveNoRule"] != h["isGameHaveNoRule"]; }},
+    {"N", "deals the level index again",
+     [](const json& b, const json& a, const json&, const json&) { return b["numberTube"] == 3 && a["numberTube"] != 3; }},
+};
+
+}  // namespace
+
+TEST(Driver, DeveloperKeysWorkInEditorModeOnly) {
+    // A board of three tubes with one move made: tube 0's top ball on the empty tube 2.
+    std::vector<std::string> script = {
+        R"({"cmd":"load_level","level":{"numberTube":3,"ballToRemove":1,"tubeData":[{"balls":[0,1,1,1]},{"balls":[1,0,0,0]}]}})",
+        R"({"cmd":"tap_tube","index":0})", R"({"cmd":"tap_tube","index":2})",
+        R"({"cmd":"board"})", R"({"cmd":"record","type":"Game"})"};
+    for (const KeyCase& k : KEYS) {
+        script.push_back(json{{"cmd", "key"}, {"key", k.key}}.dump());
+        script.push_back(R"({"cmd":"board"})");
+        script.push_back(R"({"cmd":"record","type":"Game"})");
+    }
+    const std::size_t first = 3;  // the board and switches before the first key
+    for (const std::string mode : {"editor", "device"}) {
+        SCOPED_TRACE(mode);
+        const auto run = RunDriver(script, {"--mode", mode});
+        ASSERT_EQ(run.answers.size(), script.size());
+        ASSERT_EQ(run.answers[first]["moveCount"], 1);
+        for (std::size_t i = 0; i < std::size(KEYS); ++i) {
+            const std::size_t before = first + 3 * i;
+            const json& board = run.answers[before];
+            const json& game = run.answers[before + 1]["record"];
+            const json& key = run.answers[before + 2];
+            const json& boardAfter = run.answers[before + 3];
+            const json& gameAfter = run.answers[before + 4]["record"];
+            ASSERT_TRUE(key["ok"].get<bool>()) << KEYS[i].key << ": " << key.dump();
+            if (mode == "editor") {
+                EXPECT_TRUE(key["taken"].get<bool>()) << KEYS[i].key;
+                EXPECT_TRUE(KEYS[i].done(board, boardAfter, game, gameAfter)) << KEYS[i].key << " " << KEYS[i].effect;
+            } else {
+                EXPECT_FALSE(key["taken"].get<bool>()) << KEYS[i].key;
+                EXPECT_EQ(boardAfter, board) << KEYS[i].key << " changed the board";
+                EXPECT_EQ(gameAfter, game) << KEYS[i].key << " changed the switches";
+            }
+        }
+    }
 }
 
 TEST(Driver, ABrokenConfigurationStopsTheProgramNamingFileFieldAndRule) {

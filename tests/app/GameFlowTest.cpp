@@ -320,7 +320,8 @@ TEST(GameFlow, UndoWithNoneLeftRefillsThroughARewardedAdWithoutUndoing) {
     s.Wait(AD_WARM_UP_SECONDS);
     // Level 2 has room for a free move; one undo left.
     s.Set("PlayerSecret", {{"level", 1}, {"undoCount", 1}});
-    s.Key("N");
+    s.Tap(REPLAY);  // starts the level index set
+    s.DismissInterstitial();
     const auto config = s.Record("BaseGameConfig");
     const auto dealt = s.Board();
     s.Play({{0, 2}});
@@ -453,7 +454,8 @@ TEST(GameFlow, WithoutBoosterSwitchesTheSkipLoadsTheNextLevelBeforeItsRewardEven
     s.Wait(AD_WARM_UP_SECONDS);
     const auto skipWithBooster = s.Tree(SKIP);
     s.Set("Game", {{"isHaveRewardAdPlusOneTube", false}, {"isHaveRewardAdRemoveOneTypeBall", false}});
-    s.Key("N");
+    s.Tap(REPLAY);  // the level starts again with the buttons the switches give
+    s.DismissInterstitial();
     const auto skip = s.Tree(SKIP);
     const auto addTube = s.Tree(ADD_TUBE);
     const auto before = s.Record("PlayerSecret");
@@ -491,6 +493,102 @@ TEST(GameFlow, WithoutBoosterSwitchesTheSkipLoadsTheNextLevelBeforeItsRewardEven
     ASSERT_GE(played, 0);
     EXPECT_LT(played, rewarded);
 }
+
+TEST(GameFlow, ADoubleTapOnSkipKeepsTheRewardedAdItOpened) {
+    Script s;
+    s.Wait(AD_WARM_UP_SECONDS);
+    s.Set("Game", {{"isHaveRewardAdPlusOneTube", false}, {"isHaveRewardAdRemoveOneTypeBall", false}});
+    s.Tap(REPLAY);  // the level starts again with the skip button
+    s.DismissInterstitial();
+    s.Wait(AD_WARM_UP_SECONDS);
+    const auto before = s.Record("PlayerSecret");
+    const auto firstTap = s.Tap(SKIP);
+    s.Frames(6);  // a tenth of a second later, the second tap lands where the skip button was
+    const auto secondTap = s.Tap(SKIP);
+    const auto closeAtOnce = s.Ad("close");
+    s.Wait(0.25);
+    const auto closeSoon = s.Ad("close");
+    const auto watched = s.Ad("watch");
+    s.Frames(1);
+    const auto skipped = s.Record("PlayerSecret");
+
+    // Half a second on, the ad can be left (and then grants nothing).
+    s.Wait(AD_WARM_UP_SECONDS);
+    const auto again = s.Tap(SKIP);
+    s.Wait(0.5);
+    const auto closeLater = s.Ad("close");
+    s.Frames(1);
+    const auto leftEarly = s.Record("PlayerSecret");
+    const auto events = s.Events();
+
+    const auto run = RunDriver(s.Lines(), SEED);
+    ASSERT_TRUE(AllAnswered(run, s));
+    const auto& a = run.answers;
+    const int level = a[before]["record"]["level"];
+
+    EXPECT_TRUE(a[firstTap]["taken"].get<bool>());
+    EXPECT_FALSE(a[secondTap]["taken"].get<bool>());
+    EXPECT_EQ(a[secondTap]["hit"], "ad");
+    for (const auto close : {closeAtOnce, closeSoon}) {
+        EXPECT_FALSE(a[close]["taken"].get<bool>()) << "a fresh ad takes no press";
+        EXPECT_EQ(OnScreen(a[close]), "rewarded");
+    }
+    EXPECT_TRUE(a[watched]["taken"].get<bool>());
+    EXPECT_EQ(a[skipped]["record"]["level"], level + 1) << "the ad watched to its end skips the level";
+
+    EXPECT_TRUE(a[again]["taken"].get<bool>());
+    EXPECT_TRUE(a[closeLater]["taken"].get<bool>());
+    EXPECT_EQ(OnScreen(a[closeLater]), "none");
+    EXPECT_EQ(a[leftEarly]["record"]["level"], level + 1) << "an ad left early grants nothing";
+    EXPECT_EQ(CountOf(Names(a[events]), "show_reward_ad_replay_level"), 1);
+}
+
+class TubeBurstOnDevice : public testing::TestWithParam<const char*> {};
+
+TEST_P(TubeBurstOnDevice, PlaysAtTheMouthOfTheCompletedTubeInEveryRow) {
+    // The mouth of a tube, above its origin (the glass's top, rim included).
+    constexpr double MOUTH = 2.3;
+    // Fourteen tubes in three rows (0-4, 5-9, 10-13); in each row one tube is a move from complete,
+    // and colour 4 is split so that no move wins the level.
+    json tubes = json::array();
+    for (int i = 0; i < 12; ++i) tubes.push_back({{"balls", json::array()}});
+    const std::vector<std::tuple<int, int, int>> moves = {{0, 1, 0}, {5, 6, 1}, {10, 11, 2}};
+    for (auto [from, to, colour] : moves) {
+        tubes[from]["balls"] = {colour};
+        tubes[to]["balls"] = {colour, colour, colour};
+    }
+    tubes[3]["balls"] = {4, 4};
+    tubes[4]["balls"] = {4, 4};
+    Script s;
+    s.Set("Game", {{"isHaveTubeCompleteConfetti", true}});
+    s.Add({{"cmd", "load_level"}, {"level", {{"numberTube", 14}, {"ballToRemove", 4}, {"tubeData", tubes}}}});
+    const auto board = s.Board();
+    std::vector<std::size_t> bursts;
+    for (auto [from, to, colour] : moves) {
+        s.Play({{from, to}});
+        bursts.push_back(s.Tree("ConfettiDirection"));
+    }
+    const auto run = RunDriver(s.Lines(), {"--device", GetParam()});
+    ASSERT_TRUE(AllAnswered(run, s));
+    const auto& a = run.answers;
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        const int tube = std::get<1>(moves[k]);
+        SCOPED_TRACE(testing::Message() << "tube " << tube);
+        const json& direction = Node(a[bursts[k]]);
+        const json* shown = nullptr;
+        for (const auto& burst : direction.at("children"))
+            if (Shows(burst)) shown = &burst;
+        ASSERT_NE(shown, nullptr) << "a burst plays";
+        const json& at = a[board]["positions"][tube];
+        for (int axis = 0; axis < 3; ++axis) {
+            const double expected = at[axis].get<double>() + (axis == 1 ? MOUTH : 0.0);
+            const double seen = direction["position"][axis].get<double>() + (*shown)["position"][axis].get<double>();
+            EXPECT_NEAR(seen, expected, 1e-4) << "axis " << axis;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TubeBurstOnDevice, testing::Values("phone", "tablet"));
 
 TEST(GameFlow, AStoredAbGroupIsKeptByTheNextRun) {
     const std::string key = "AB_20200220";

@@ -17,6 +17,7 @@
 #include "framework/Pool.h"
 #include "game/records/Game.h"
 #include "platform/scene/World.h"
+#include "support/Cases.h"
 #include "support/TestSupport.h"
 
 namespace boardtest {
@@ -29,12 +30,7 @@ constexpr int BONUS = BoardLimits::REGULAR_TUBES;  // the bonus tube's index, af
 constexpr int NONE = -1;                           // no tube (nothing lifted)
 
 // Names the cases of a table after their `name` field.
-struct ByName {
-    template <class P>
-    std::string operator()(const ::testing::TestParamInfo<P>& p) const {
-        return p.param.name;
-    }
-};
+using ByName = testsupport::CaseName;
 
 inline LevelData Level(const Tubes& tubes, int numberTube) {
     LevelData data;

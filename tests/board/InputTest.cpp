@@ -20,9 +20,7 @@ struct TapCase {
     std::vector<int> liftedAfter;  // the lifted ball's tube after each tap
     Tubes result;
 };
-void PrintTo(const TapCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using testsupport::PrintTo;
 
 const TapCase kTaps[] = {
     {"OwnTubePutsBack", false, false, {0, 0}, {0, NONE}, kTapBoard},
@@ -124,9 +122,6 @@ struct BlockedCase {
     std::function<void(LevelSprite&)> setup;
     int tube;
 };
-void PrintTo(const BlockedCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 const BlockedCase kBlocked[] = {
     {"TapTargetOff", [](LevelSprite& b) { b.ListTubeSprites()[1]->EnableTube(false); }, 1},

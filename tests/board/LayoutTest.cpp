@@ -20,9 +20,7 @@ struct LayoutCase {
     std::vector<std::vector<float>> rows;  // x per tube, row by row
     std::vector<float> z;                  // depth of each row
 };
-void PrintTo(const LayoutCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using testsupport::PrintTo;
 
 const LayoutCase kLayout[] = {
     {"None", 0, 0, {}, {}},

@@ -86,9 +86,7 @@ struct RecordCase {
     const char* name;
     LevelData level;
 };
-void PrintTo(const RecordCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using testsupport::PrintTo;
 
 LevelData WithNumberTube(int n) {
     LevelData d;

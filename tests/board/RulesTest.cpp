@@ -17,9 +17,7 @@ struct MovableCase {
     bool withColourRule;
     bool withoutColourRule;
 };
-void PrintTo(const MovableCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using testsupport::PrintTo;
 
 // The ball is colour 0, alone in tube 0.
 const MovableCase kMovable[] = {
@@ -103,9 +101,6 @@ struct WinCase {
     int from, to;
     std::vector<std::string> events;
 };
-void PrintTo(const WinCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 const WinCase kWin[] = {
     {"FinishingMoveReportsTheTubeThenTheWin", {{0, 0, 0}, {0}}, 2, 1, 0, {"complete:0", "win"}},
@@ -155,9 +150,6 @@ struct HiddenCase {
     bool intoBonus;  // moved by taps into the shown bonus tube, which is then hidden again
     bool win;
 };
-void PrintTo(const HiddenCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 const HiddenCase kHidden[] = {
     {"HiddenTubeWithOneBall", {1}, false, false},
@@ -320,9 +312,6 @@ struct RefusedCall {
     const char* name;
     std::function<void(LevelSprite&)> call;
 };
-void PrintTo(const RefusedCall& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // On a board holding tube 0 = {0, 1}, tube 1 empty, tube 2 = {1}, after one move.
 const RefusedCall kRefused[] = {

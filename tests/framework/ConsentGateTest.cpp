@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "FrameworkFixture.h"
+#include "support/FrameworkFixture.h"
 #include "platform/scene/Time.h"
 
 namespace fwtest {

@@ -7,7 +7,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "FrameworkFixture.h"
+#include "support/FrameworkFixture.h"
 #include "platform/scene/Time.h"
 
 namespace fwtest {

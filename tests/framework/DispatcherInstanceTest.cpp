@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "FrameworkFixture.h"
+#include "support/FrameworkFixture.h"
 
 namespace fwtest {
 namespace {

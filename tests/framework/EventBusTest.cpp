@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "FrameworkFixture.h"
+#include "support/FrameworkFixture.h"
 #include "framework/CommonButton.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"

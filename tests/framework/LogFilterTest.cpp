@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "FrameworkFixture.h"
+#include "support/FrameworkFixture.h"
 #include "framework/DeveloperModules.h"
 #include "framework/LogFilter.h"
 #include "framework/ModuleController.h"

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "FrameworkFixture.h"
+#include "support/FrameworkFixture.h"
 #include "framework/BaseBehaviour.h"
 #include "framework/Controllers.h"
 

@@ -25,8 +25,8 @@ constexpr int DEV_LOG_EVERY = 100;
 
 int EmptyTubes(bool noRule) { return noRule ? EMPTY_TUBES_NO_RULE : EMPTY_TUBES; }
 
-int ClampColours(int numberTypeBall, bool noRule) {
-    const int most = LevelGenerator::MaxColours(noRule);
+int ClampColours(int numberTypeBall, bool noRule, int regularTubes) {
+    const int most = LevelGenerator::MaxColours(noRule, regularTubes);
     const int colours = std::clamp(numberTypeBall, 1, most);
     if (colours != numberTypeBall) {
         Engine::Log::Error("SimpleGenerateLevel: numberTypeBall " + std::to_string(numberTypeBall) +
@@ -45,13 +45,14 @@ bool LogsMessages() { return Engine::Log::Filter() <= Engine::LogSeverity::Messa
 
 }  // namespace
 
-int LevelGenerator::MaxColours(bool noRule) {
-    return std::min(BoardLimits::REGULAR_TUBES - EmptyTubes(noRule), BoardLimits::BALL_LOOKS);
+int LevelGenerator::MaxColours(bool noRule, int regularTubes) {
+    // A board too small for any deal still gets one colour: the board then refuses the level.
+    return std::max(1, std::min(regularTubes - EmptyTubes(noRule), BoardLimits::BALL_LOOKS));
 }
 
-LevelData LevelGenerator::SimpleGenerateLevel(int levelSeed, int numberTypeBall) {
+LevelData LevelGenerator::SimpleGenerateLevel(int levelSeed, int numberTypeBall, int regularTubes) {
     const bool noRule = ZEQ::Pool::Get<ZEQ::Game>()->isGameHaveNoRule;
-    const int colours = ClampColours(numberTypeBall, noRule);
+    const int colours = ClampColours(numberTypeBall, noRule, regularTubes);
 
     LevelData level;
     level.numberTube = colours + EmptyTubes(noRule);

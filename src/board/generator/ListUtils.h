@@ -1,16 +1,6 @@
 #pragma once
-// List helpers with a seeded sampling generator.
-//
-//   ShuffleWithSeed(list, seed)   replaces SeedRandom() with a generator seeded with `seed`, then
-//                                 shuffles with RandomUtils::Shuffle. The shuffle itself draws
-//                                 from the shuffle generator, not from the seed: only the later
-//                                 samples from SeedRandom() follow the seed.
-//   Sample(list, random)          list[random.Next(0, count)]; throws std::out_of_range on an
-//                                 empty list, before drawing
-//   SeedRandom()                  the sampling generator: seeded from the clock on first use,
-//                                 replaced by every seeded shuffle, so it continues the sequence
-//                                 of the most recent seed
-//   SetSeed(seed)                 replaces SeedRandom() as a seeded shuffle would, without shuffling
+// List helpers with a seeded sampling generator, SeedRandom(): seeded from the clock on first
+// use and replaced by every seeded shuffle, so it continues the sequence of the most recent seed.
 
 #include <cstdint>
 #include <stdexcept>
@@ -21,12 +11,16 @@
 
 class ListUtils {
 public:
+    // Replaces SeedRandom() with a generator seeded with `seed`, then shuffles with
+    // RandomUtils::Shuffle. The shuffle itself draws from the shuffle generator, not from the
+    // seed: only the later samples from SeedRandom() follow the seed.
     template <class T>
     static void ShuffleWithSeed(std::vector<T>& list, std::int32_t seed) {
         SetSeed(static_cast<std::uint64_t>(std::int64_t{seed}));
         RandomUtils::Shuffle(list);
     }
 
+    // list[random.Next(0, count)]; throws std::out_of_range on an empty list, before drawing.
     template <class T>
     static const T& Sample(const std::vector<T>& list, RandomGenerator& random) {
         if (list.empty()) throw std::out_of_range("ListUtils.Sample: the list is empty");
@@ -36,6 +30,6 @@ public:
     template <class T>
     static const T& Sample(const std::vector<T>&&, RandomGenerator&) = delete;
 
-    static RandomGenerator& SeedRandom();
-    static void SetSeed(std::uint64_t seed);
+    static RandomGenerator& SeedRandom();    // the sampling generator
+    static void SetSeed(std::uint64_t seed);  // replaces SeedRandom() as a seeded shuffle would
 };

@@ -1,15 +1,7 @@
 #pragma once
-// Shuffles and uniform picks.
-//
-//   Shuffle(list)   in place, Fisher-Yates from the end, drawing from the shuffle generator Rng()
-//   Sample(list)    an element at an index drawn from the engine's shared source (Engine::Random);
-//                   throws std::out_of_range on an empty list, before drawing
-//   Rng()           the process-wide shuffle generator `rng`: seeded from the clock once per
-//                   process, so every shuffle deals anew unless SetSeed() fixed the sequence
-//   SetSeed(seed)   restarts `rng` from a seed, for reproducible runs and tests
-//
-// `rng` is its own source: shuffling never moves the engine's source or the sampling generator
-// of ListUtils, and drawing from those never moves `rng`.
+// Shuffles and uniform picks. The shuffle generator Rng() is its own source: shuffling never
+// moves the engine's source or the sampling generator of ListUtils, and drawing from those never
+// moves Rng().
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +13,7 @@
 
 class RandomUtils {
 public:
+    // In place, Fisher-Yates from the end, drawing from the shuffle generator Rng().
     template <class T>
     static void Shuffle(std::vector<T>& list) {
         RandomGenerator& rng = Rng();
@@ -32,6 +25,8 @@ public:
         }
     }
 
+    // An element at an index drawn from the engine's shared source (Engine::Random); throws
+    // std::out_of_range on an empty list, before drawing.
     template <class T>
     static const T& Sample(const std::vector<T>& list) {
         if (list.empty()) throw std::out_of_range("RandomUtils.Sample: the list is empty");
@@ -41,6 +36,8 @@ public:
     template <class T>
     static const T& Sample(const std::vector<T>&&) = delete;
 
+    // The process-wide shuffle generator: seeded from the clock once per process, so every
+    // shuffle deals anew unless SetSeed() fixed the sequence.
     static RandomGenerator& Rng();
-    static void SetSeed(std::uint64_t seed);
+    static void SetSeed(std::uint64_t seed);  // restarts Rng() from a seed, for reproducible runs and tests
 };

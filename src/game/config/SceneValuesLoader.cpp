@@ -36,8 +36,11 @@ void SceneValuesLoader::Check(const BoardSceneValues& v, ConfigErrors& errors) {
     Positive(v.tubePosYDistance, "tubePosYDistance", errors);
     Positive(v.slotSpacing, "slotSpacing", errors);
     Finite(v.bottomSlotY, "bottomSlotY", errors);
-    if (v.regularTubes < 1 || v.regularTubes > BoardLimits::REGULAR_TUBES)
-        errors.Fail("regularTubes", "is " + Num(v.regularTubes) + ": it runs from 1 to " + Num(BoardLimits::REGULAR_TUBES));
+    // The fewest a dealt level needs: one full tube and the two empty ones.
+    constexpr int FEWEST_TUBES = 3;
+    if (v.regularTubes < FEWEST_TUBES || v.regularTubes > BoardLimits::REGULAR_TUBES)
+        errors.Fail("regularTubes", "is " + Num(v.regularTubes) + ": it runs from " + Num(FEWEST_TUBES) + " to " +
+                                        Num(BoardLimits::REGULAR_TUBES) + " (a dealt level has a full tube and two empty ones)");
     if (v.slotsPerTube < MAX_BALL_IN_TUBE || v.slotsPerTube > 2 * MAX_BALL_IN_TUBE)
         errors.Fail("slotsPerTube", "is " + Num(v.slotsPerTube) + ": a tube holds " + Num(MAX_BALL_IN_TUBE) + " to " +
                                         Num(2 * MAX_BALL_IN_TUBE) + " balls");

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "board/generator/LevelGenerator.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr float TUBE_CONFETTI_Y = 4.46f;  // just above the mouth of a tube
 const glm::vec4 NIGHT_CLEAR_COLOR{0.1f, 0.1f, 0.1f, 1.0f};
 const glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 THEME_COLOR{55.0f / 255.0f, 14.0f / 255.0f, 10.0f / 255.0f, 1.0f};
@@ -283,7 +283,7 @@ void GameController::StartLevel() {
             }
             numberTypeBall = *fromTable;
         }
-        LoadLevel(LevelGenerator::SimpleGenerateLevel(player->level, numberTypeBall));
+        LoadLevel(LevelGenerator::SimpleGenerateLevel(player->level, numberTypeBall, Board()->RegularTubeCount()));
     }
     UpdateABTestUI();
 }
@@ -352,13 +352,18 @@ void GameController::PushPlayLevelEvent() {
 
 void GameController::OnTubeComplete(TubeSprite* tubeSprite) {
     if (!tubeSprite || !GetGame()->isHaveTubeCompleteConfetti || !confettiDirection) return;
-    const glm::vec3 tube = tubeSprite->gameObject()->transform().Position();
-    confettiDirection->StartEffect(glm::vec3(tube.x, TUBE_CONFETTI_Y, tube.z));
+    // At the mouth of the tube itself, whatever its row: a fixed height would float above the
+    // front rows and sink into the back ones.
+    confettiDirection->StartEffect(tubeSprite->MouthPosition());
 }
 
 void GameController::OnGameOver() {
     if (!m_IsAwake) {
         Error("the scene is incomplete; the win is ignored");
+        return;
+    }
+    if (m_HoldWin) {
+        m_WinHeld = true;
         return;
     }
     if (IsWinScreenUp()) {
@@ -422,7 +427,7 @@ void GameController::SetRandomLevel() {
 
 void GameController::GenerateSimpleLevel() {
     if (!m_IsAwake) return;
-    gamePlaySprite->SetLevelData(LevelGenerator::SimpleGenerateLevel(100, 7));
+    gamePlaySprite->SetLevelData(LevelGenerator::SimpleGenerateLevel(100, 7, Board()->RegularTubeCount()));
 }
 
 bool GameController::SetTempDataLevel(const std::string& tempData) {
@@ -519,10 +524,13 @@ void GameController::RemoveOneTypeBall() {
     auto player = GetPlayerSecret();
     auto* hub = GetServicesController();
     if (!player || !hub) return;
+    m_HoldWin = true;
     Board()->RemoveOneTypeBall();
+    m_HoldWin = false;
     player->currentLevelRemoveOneTypeBall = true;
     UpdateABTestUI();
     hub->PushEvent("show_reward_ad_remove_ball", 1.0f);
+    if (std::exchange(m_WinHeld, false)) OnGameOver();
 }
 
 void GameController::OnClickShowAdSkipLevel() {

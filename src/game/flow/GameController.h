@@ -78,6 +78,8 @@ public:
     // ---- themes, booster buttons, background, banner strip ----
     void SetTheme(GameTheme theme);
     void UpdateABTestUI();
+    // The background colour of the AB-test variant: random or the first water colour. The
+    // spelling of the name is kept on purpose.
     void UpdteABtestBackground();
     Engine::Routine IEUpdateWhiteBannerSize();
 
@@ -106,4 +108,8 @@ private:
 
     bool m_IsAwake = false;     // the wake-up found the scene complete and wired it
     bool m_IsLevelWon = false;  // set by the win, cleared by the next level start
+    // A colour removal can win the level at once: the board's win waits until the removal is
+    // granted to the level that was played (its flag and event), then runs.
+    bool m_HoldWin = false;
+    bool m_WinHeld = false;
 };

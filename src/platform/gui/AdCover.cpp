@@ -9,7 +9,12 @@
 #include "platform/gui/Painter.h"
 #include "platform/gui/ScreenDrawer.h"
 #include "platform/scene/RunSettings.h"
+#include "platform/scene/World.h"
 #include "platform/sdk/AdMediationSdk.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Gui {
 
@@ -22,6 +27,7 @@ using Platform::Sdk::ScreenAd;
 constexpr float CLOSE_RADIUS_DP = 22.0f;
 constexpr float CLOSE_MARGIN_DP = 14.0f;
 constexpr float CLOSE_HIT_SLOP = 1.3f;  // fingers are wider than the drawn cross
+constexpr float CLOSE_CLEARANCE_DP = 8.0f;  // between the cross's hit circle and a button below
 
 const glm::vec4 COVER{0.03f, 0.04f, 0.07f, 0.97f};
 const glm::vec4 CARD{0.15f, 0.18f, 0.29f, 1.0f};
@@ -58,6 +64,59 @@ ScreenMetrics Metrics(const glm::vec2& frame) {
     return m;
 }
 
+struct Box2 {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+};
+
+bool PartOfAButton(const Engine::GameObject* object) {
+    for (const Engine::GameObject* o = object; o; o = o->Parent()) {
+        for (const UI::Button* button : o->GetComponents<UI::Button>())
+            if (button->Enabled()) return true;
+        if (o->GetComponent<UI::Canvas>()) break;
+    }
+    return false;
+}
+
+// Where a press on the screen under the cover would reach a button (the button's own graphic
+// and those of its parts, such as a badge on its corner), in frame pixels.
+std::vector<Box2> ButtonBoxes(const glm::vec2& frameScale) {
+    std::vector<Box2> boxes;
+    for (const UI::Graphic* graphic : Engine::FindObjectsOfType<UI::Graphic>()) {
+        if (!graphic->raycastTarget || !PartOfAButton(graphic->gameObject())) continue;
+        const auto* rect = graphic->GetComponent<UI::RectTransform>();
+        if (!rect) continue;
+        const UI::RectTransform::Quad quad = rect->ScreenQuad();
+        Box2 box{quad.corner[0], quad.corner[0]};
+        for (const glm::vec2& corner : quad.corner) {
+            box.min = glm::min(box.min, corner);
+            box.max = glm::max(box.max, corner);
+        }
+        boxes.push_back({box.min * frameScale, box.max * frameScale});
+    }
+    return boxes;
+}
+
+// The close button's centre: the top-right corner, or, when a button of the screen below lies
+// under it, lower down the right edge, just below that button. A player who taps twice on the
+// button that asked for the ad would otherwise close it with the second tap. With no clear place
+// on that edge it stays in the corner.
+glm::vec2 ClearCloseCenter(const glm::vec2& corner, float hitRadius, float clearance, float lowest,
+                           const std::vector<Box2>& buttons) {
+    glm::vec2 centre = corner;
+    for (;;) {
+        float below = -1.0f;
+        for (const Box2& box : buttons) {
+            const glm::vec2 nearest = glm::clamp(centre, box.min, box.max);
+            if (glm::length(centre - nearest) < hitRadius + clearance) below = std::max(below, box.max.y);
+        }
+        if (below < 0.0f) return centre;
+        // Each step goes lower, past the bottom of a button it touched.
+        centre.y = std::max(centre.y + 1.0f, below + clearance + hitRadius);
+        if (centre.y > lowest) return corner;
+    }
+}
+
 void DrawCross(ImDrawList& list, const glm::vec2& c, float half, ImU32 color, float thickness) {
     list.AddLine(ImVec2(c.x - half, c.y - half), ImVec2(c.x + half, c.y + half), color, thickness);
     list.AddLine(ImVec2(c.x + half, c.y - half), ImVec2(c.x - half, c.y + half), color, thickness);
@@ -78,7 +137,9 @@ AdCoverLayout AdCover::Arrange(const glm::vec2& framePixels) const {
         layout.closeShown = shown->closeButtonShown;
         layout.closeRadius = CLOSE_RADIUS_DP * m.dp;
         const float inset = (CLOSE_MARGIN_DP + CLOSE_RADIUS_DP) * m.dp;
-        layout.closeCenter = {framePixels.x - inset, m.topInset + inset};
+        layout.closeCenter = ClearCloseCenter({framePixels.x - inset, m.topInset + inset},
+                                              layout.closeRadius * CLOSE_HIT_SLOP, CLOSE_CLEARANCE_DP * m.dp,
+                                              framePixels.y - m.bottomInset - inset, ButtonBoxes(m.frameScale));
     }
     float bottom = framePixels.y - m.bottomInset;
     float top = m.topInset;
@@ -163,9 +224,13 @@ void AdCover::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsP
         if (layout.closeShown) {
             list.AddCircleFilled(ImVec2(c.x, c.y), r, ToColor(FAINT));
             DrawCross(list, c, r * 0.38f, ToColor(WHITE), std::max(1.5f, r * 0.14f));
+        } else if (rewarded) {
+            // The first moments, when a fresh ad takes no press: the button's place only.
+            list.AddCircle(ImVec2(c.x, c.y), r, ToColor(FAINT), 0, std::max(1.0f, r * 0.1f));
         } else {
             // An interstitial counts down to its close button in the button's place.
-            const double delay = Sdk().Network().Settings().interstitialCloseDelaySeconds;
+            const double delay = std::max(Sdk().Network().Settings().interstitialCloseDelaySeconds,
+                                          AdMediationSdk::PRESS_GUARD_SECONDS);
             const double left = std::max(0.0, delay - shown->secondsOnScreen);
             list.AddCircle(ImVec2(c.x, c.y), r, ToColor(FAINT), 0, std::max(1.0f, r * 0.1f));
             painter.Ring(c, r, delay > 0.0 ? static_cast<float>(left / delay) : 0.0f, ToColor(MUTED),

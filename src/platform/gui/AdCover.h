@@ -4,7 +4,11 @@
 //   interstitial / rewarded  a dark full-screen cover with an "AD" card naming the kind; a
 //                            rewarded ad counts its watch time down ("Reward in N s"); the close
 //                            button (a cross, top right, inside the safe area) shows once the
-//                            SDK allows closing, until then an interstitial counts down to it
+//                            SDK allows closing (never in an ad's first half second), until then
+//                            an interstitial counts down to it. Where a button of the screen
+//                            below lies under that corner the cross moves down the right edge,
+//                            clear of it: the second tap of a double tap on the button that
+//                            asked for the ad must not close it.
 //   shown banners            a strip across the bottom (or top) edge, BannerHeightDp high in dp
 //                            (dp * dpi / 160 pixels), clear of the safe-area inset, with an "Ad" tag
 //

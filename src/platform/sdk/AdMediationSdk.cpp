@@ -366,9 +366,13 @@ std::optional<AdMediationSdk::ShownAd> AdMediationSdk::AdShown() const {
     return shown;
 }
 
+bool AdMediationSdk::TakesPresses() const {
+    return m_Screen && Reached(m_Screen->seconds, PRESS_GUARD_SECONDS);
+}
+
 bool AdMediationSdk::CloseButtonShown() const {
-    if (!m_Screen) return false;
-    // Rewarded ads can always be left, at the price of the reward.
+    if (!TakesPresses()) return false;
+    // Rewarded ads can be left as soon as they take presses, at the price of the reward.
     return m_Screen->format == AdFormat::Rewarded ||
            Reached(m_Screen->seconds, m_Network.Settings().interstitialCloseDelaySeconds);
 }
@@ -398,7 +402,7 @@ bool AdMediationSdk::FailDisplay() {
 }
 
 bool AdMediationSdk::Click() {
-    if (!m_Screen) return false;
+    if (!TakesPresses()) return false;
     Queue(
         0.0,
         [this, format = m_Screen->format, ad = m_Screen->ad] {

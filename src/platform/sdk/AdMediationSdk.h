@@ -2,51 +2,31 @@
 // Local stand-in for the ad mediation SDK, backed by the local ad network (LocalAdNetwork).
 // Every callback of the SDK is delivered on the main thread through the main-thread dispatcher
 // during Tick, never inside the call that caused it, as the real SDK's answers come later; an
-// answer caused during a Tick's deliveries waits for the next Tick.
+// answer caused during a Tick's deliveries waits for the next Tick. Main thread only.
 //
-//   Instance()                      the process-wide SDK the game talks to
-//   Configure(settings, seed)       the network's settings and the seed of its own random source
-//   Tick(realSeconds)               advances the SDK's clock and delivers what is due
-//   Update()                        the per-frame step on the engine clock: Tick by the real time
-//                                   since the last Update, once per frame however many callers
-//                                   ask (the consent gate needs the SDK before the hub is awake)
+// Sections: clock - SDK - banners - interstitial ads - rewarded ads - the ad on screen (what the
+// window draws as a full-screen cover; the headless driver's {"cmd":"ad","action":"watch|close|
+// fail"} maps to Watch, Close and FailDisplay). Each control of the ad on screen returns false,
+// doing nothing, when it does not apply.
 //
-// SDK
-//   SetSdkKey(key)                  must precede InitializeSdk
-//   InitializeSdk()                 OnSdkInitialized() fires at the next Tick, carrying the
-//                                   consent dialog state of the settings; asked again (also when
-//                                   already initialised) it fires again, once per Tick however
-//                                   often it was asked. Without a key nothing starts.
-//   SetHasUserConsent / HasUserConsent / IsUserConsentSet
-//   IsTablet()                      the screen's shorter side is 600 dp or more
-//   ShowMediationDebugger()         nothing to show for a local network: logged and counted
-//
-// Banners (one per ad unit)
-//   CreateBanner(unit, position)    created hidden; it loads by itself after the load latency
-//                                   (loaded or load failed; a failed banner retries later)
-//   ShowBanner / HideBanner(unit)   visibility; revenue is paid once per load when first seen
-//   BannerHeightDp()                the settings' phone or tablet height
-//   Banners()                       what exists, for drawing
-//
-// Interstitial and rewarded ads (per ad unit: empty, loading, ready)
-//   LoadX(unit)                     loaded, or load failed with NO_FILL, after the load latency;
-//                                   ignored while loading; answered loaded again when ready
-//   IsXReady(unit)
-//   ShowX(unit, placement)          a ready ad goes on screen: displayed and revenue paid follow.
-//                                   Not ready, or another ad on screen: display failed.
-//
-// The ad on screen (the window draws it as a full-screen cover; the headless driver's
-// {"cmd":"ad","action":"watch|close|fail"} maps to Watch, Close and FailDisplay)
-//   AdOnScreen()                    none, interstitial or rewarded
-//   Close()                         interstitial: hidden, once its close button is shown (after
-//                                   the close delay); rewarded: hidden without a reward
-//   Watch()                         plays the ad to its end: rewarded gives reward then hidden;
-//                                   interstitial gives hidden. A rewarded ad on screen for the
-//                                   watch time does this by itself.
-//   FailDisplay()                   display failed (a displayed event not yet delivered is dropped)
-//   Click()                         clicked; the ad stays on screen
-// Each control returns false, doing nothing, when it does not apply.
-// Main thread only.
+// What of the real mediation SDK it covers:
+//  Implemented
+//   [x] SDK key, initialisation with its configuration callback (consent dialog state)
+//   [x] user consent: set, read, whether it was set
+//   [x] banners: create (hidden), show, hide, the adaptive height for phone and tablet, clicks,
+//       loaded / load failed / revenue paid events, retry after a failed load
+//   [x] interstitial and rewarded ads: load, ready, show with placement; loaded, load failed
+//       (NO_FILL), displayed, display failed, clicked, hidden, revenue paid; rewarded: received
+//       reward (label and amount)
+//   [x] the mediation debugger call (logged and counted: nothing to show locally)
+//   [x] tablet detection from the screen
+//  Missing
+//   [ ] MRECs, app-open ads, native ads
+//   [ ] banner placement on a custom position or width, background colour, auto-refresh control
+//   [ ] waterfall / network details in AdInfo beyond what LocalAdNetwork fills in
+//   [ ] age-restricted user and do-not-sell flags, privacy settings of the networks
+//   [ ] test-device ids, segment targeting, local extra parameters
+//   [ ] real ad networks: every ad is served by the local network
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +47,7 @@ public:
     static constexpr double BANNER_RETRY_SECONDS = 10.0;
     static constexpr const char* REWARD_LABEL = "reward";
     static constexpr int REWARD_AMOUNT = 1;
+    static constexpr double PRESS_GUARD_SECONDS = 0.5;
 
     struct BannerView {
         std::string adUnitId;
@@ -83,44 +64,56 @@ public:
         double watchSecondsLeft = 0.0;  // rewarded only
     };
 
-    static AdMediationSdk& Instance();
-
     AdMediationSdk() = default;
     AdMediationSdk(const AdNetworkSettings& settings, std::uint32_t seed);
     AdMediationSdk(const AdMediationSdk&) = delete;
     AdMediationSdk& operator=(const AdMediationSdk&) = delete;
 
-    // False, keeping the current network, for settings that break a rule (each logged).
+    static AdMediationSdk& Instance();  // the process-wide SDK the game talks to
+
+    // ---- clock -------------------------------------------------------------------------------
+    // The network's settings and the seed of its own random source. False, keeping the current
+    // network, for settings that break a rule (each logged).
     bool Configure(const AdNetworkSettings& settings, std::uint32_t seed);
     const LocalAdNetwork& Network() const { return m_Network; }
 
-    void Tick(double realSeconds);
+    void Tick(double realSeconds);  // advances the SDK's clock and delivers what is due
+    // The per-frame step on the engine clock: Tick by the real time since the last Update, once
+    // per frame however many callers ask (the consent gate needs the SDK before the hub is awake).
     void Update();
-    std::size_t PendingCallbacks() const { return m_Queue.size(); }
+    std::size_t PendingCallbacks() const { return m_Queue.size(); }  // answers not yet delivered
 
-    // SDK
-    void SetSdkKey(std::string sdkKey);
+    // ---- SDK ---------------------------------------------------------------------------------
+    void SetSdkKey(std::string sdkKey);  // must precede InitializeSdk
     const std::string& SdkKey() const { return m_SdkKey; }
+    // OnSdkInitialized() fires at the next Tick, carrying the consent dialog state of the
+    // settings; asked again (also when already initialised) it fires again, once per Tick
+    // however often it was asked. Without a key nothing starts.
     void InitializeSdk();
     bool IsInitialized() const { return m_Initialized; }
     SdkEvent<SdkConfiguration>& OnSdkInitialized() { return m_OnSdkInitialized; }
     void SetHasUserConsent(bool hasConsent);
     bool HasUserConsent() const { return m_HasUserConsent; }
-    bool IsUserConsentSet() const { return m_UserConsentSet; }
-    bool IsTablet() const;
-    void ShowMediationDebugger();
+    bool IsUserConsentSet() const { return m_UserConsentSet; }  // SetHasUserConsent was called
+    bool IsTablet() const;                                        // the shorter side is 600 dp or more
+    void ShowMediationDebugger();                                 // nothing to show: logged, counted
     int MediationDebuggerRequests() const { return m_DebuggerRequests; }
 
-    // Banners
+    // ---- banners (one per ad unit) -------------------------------------------------------------
+    // Created hidden; it loads by itself after the load latency (loaded or load failed; a failed
+    // banner retries BANNER_RETRY_SECONDS later, or after the load latency when that is longer).
     void CreateBanner(const std::string& adUnitId, BannerPosition position);
-    void ShowBanner(const std::string& adUnitId);
+    void ShowBanner(const std::string& adUnitId);  // revenue is paid once per load, when first seen
     void HideBanner(const std::string& adUnitId);
-    int BannerHeightDp() const;
-    std::vector<BannerView> Banners() const;
-    bool ClickBanner(const std::string& adUnitId);
+    int BannerHeightDp() const;                    // the settings' phone or tablet height
+    std::vector<BannerView> Banners() const;       // what exists, in creation order, for drawing
+    bool ClickBanner(const std::string& adUnitId);  // a click on a shown, loaded banner
     BannerAdEvents& BannerEvents() { return m_BannerEvents; }
 
-    // Interstitial ads
+    // ---- interstitial ads (per ad unit: empty, loading, ready) ----------------------------------
+    // Load: loaded, or load failed with NO_FILL, after the load latency; ignored while loading;
+    // answered loaded again when ready. Show: a ready ad goes on screen, displayed and revenue
+    // paid follow; not ready, or another ad on screen: display failed.
     void LoadInterstitial(const std::string& adUnitId) { Load(AdFormat::Interstitial, adUnitId); }
     bool IsInterstitialReady(const std::string& adUnitId) const {
         return IsReady(AdFormat::Interstitial, adUnitId);
@@ -130,7 +123,7 @@ public:
     }
     FullscreenAdEvents& InterstitialEvents() { return m_InterstitialEvents; }
 
-    // Rewarded ads
+    // ---- rewarded ads (as interstitial ads) ------------------------------------------------------
     void LoadRewardedAd(const std::string& adUnitId) { Load(AdFormat::Rewarded, adUnitId); }
     bool IsRewardedAdReady(const std::string& adUnitId) const {
         return IsReady(AdFormat::Rewarded, adUnitId);
@@ -140,14 +133,22 @@ public:
     }
     RewardedAdEvents& RewardedEvents() { return m_RewardedEvents; }
 
-    // The ad on screen
-    ScreenAd AdOnScreen() const;
-    std::optional<ShownAd> AdShown() const;
-    bool CloseButtonShown() const;
+    // ---- the ad on screen ------------------------------------------------------------------------
+    ScreenAd AdOnScreen() const;             // none, interstitial or rewarded
+    std::optional<ShownAd> AdShown() const;  // what is on screen and for how long
+    // An ad is on screen and has been for PRESS_GUARD_SECONDS: a freshly shown ad ignores presses
+    // (Close, Click), so the second tap of a double tap on the button that asked for it is lost
+    // rather than closing it.
+    bool TakesPresses() const;
+    bool CloseButtonShown() const;           // the close delay has passed
+    // Plays the ad to its end: rewarded gives reward then hidden; interstitial gives hidden. A
+    // rewarded ad on screen for the watch time does this by itself.
     bool Watch();
+    // Interstitial: hidden, once its close button is shown; rewarded: hidden without a reward,
+    // once it takes presses.
     bool Close();
-    bool FailDisplay();
-    bool Click();
+    bool FailDisplay();  // display failed (a displayed event not yet delivered is dropped)
+    bool Click();        // clicked, once it takes presses; the ad stays on screen
 
     void Reset();  // back to a fresh SDK with default settings; test-only, through ResetProcessState
 

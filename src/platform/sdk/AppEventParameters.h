@@ -1,11 +1,7 @@
 #pragma once
 // Parameters of an analytics app event: string keys with a text or a number each, kept in the
-// order they were first set (the written event lists them in that order).
-//
-//   Set(key, value)   adds the pair at the end; a key already present keeps its place and
-//                     takes the new value
-//   Find(key)         the value, or null
-//   ToJson()          an object with the pairs in order; whole numbers stay whole
+// order they were first set (the written event lists them in that order). Set adds the pair at
+// the end; a key already present keeps its place and takes the new value.
 
 #include <concepts>
 #include <cstdint>
@@ -42,12 +38,12 @@ public:
     AppEventParameters& Set(std::string key, float number);  // kept as its shortest decimal form
     AppEventParameters& SetValue(std::string key, AppEventValue value);
 
-    const AppEventValue* Find(std::string_view key) const;
+    const AppEventValue* Find(std::string_view key) const;  // the value, or null
     const std::vector<Pair>& Pairs() const { return m_Pairs; }
     std::size_t Size() const { return m_Pairs.size(); }
     bool Empty() const { return m_Pairs.empty(); }
 
-    nlohmann::ordered_json ToJson() const;
+    nlohmann::ordered_json ToJson() const;  // an object with the pairs in order; whole numbers stay whole
 
     bool operator==(const AppEventParameters&) const = default;
 

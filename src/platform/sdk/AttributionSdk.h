@@ -5,19 +5,19 @@
 //
 //   {"time":"2024-05-01T12:00:00.123Z","appId":"kohuestack-a","type":11,"typeName":"Ad View","parameters":{}}
 //
-//   Instance()                   the process-wide SDK the game talks to
-//   SetAppId / SetLogLevel / SetRetrieveAttribution / SetAttributionHandler
-//                                configuration; it must precede Start (later changes are refused)
-//   Start()                      starts the tracker; refused without an app id. With retrieval on,
-//                                the handler receives a made-up attribution as JSON text, on the
-//                                main thread through the main-thread dispatcher
-//   IsStarted()                  the tracker was started
-//   SendEvent(type, parameters)  one standard event; refused before Start
-//   SentEvents()                 what was sent this run, in order
-//
 // The log level filters the stand-in's own log lines the way the SDK's level would: 0 none,
-// 1 error, 2 warn, 3 info (the default), 4 debug (a line per event), 5 trace.
-// Main thread only.
+// 1 error, 2 warn, 3 info (the default), 4 debug (a line per event), 5 trace. Main thread only.
+//
+// What of the real attribution SDK it covers:
+//  Implemented
+//   [x] app id, log level, attribution retrieval with its handler (a made-up attribution)
+//   [x] starting the tracker once, refused without an app id; configuration frozen after start
+//   [x] standard events by type code with parameters (Achievement, Ad View named; others as given)
+//  Missing
+//   [ ] custom event names, purchase and revenue events with receipts
+//   [ ] identity links, device id and install id queries, deep links and deferred deep links
+//   [ ] sleep / opt-out of tracking, app-limit-ad-tracking, consent and privacy profiles
+//   [ ] any network traffic: events go only to the local file
 
 #include <filesystem>
 #include <functional>
@@ -48,15 +48,17 @@ public:
 
     using AttributionHandler = std::function<void(const std::string& attributionJson)>;
 
-    static AttributionSdk& Instance();
+    static AttributionSdk& Instance();  // the process-wide SDK the game talks to
 
     AttributionSdk();
 
+    // Where the events file goes (nothing is written until it is set).
     void SetDataFolder(std::optional<std::filesystem::path> dataFolder) {
         m_File.SetDataFolder(std::move(dataFolder));
     }
     std::optional<std::filesystem::path> EventsFile() const { return m_File.FilePath(); }
 
+    // Configuration: each setter must precede Start (later changes are refused, logged).
     void SetAppId(std::string appId);
     const std::string& AppId() const { return m_AppId; }
     void SetLogLevel(AttributionLogLevel level);
@@ -66,12 +68,15 @@ public:
     bool RetrievesAttribution() const { return m_RetrieveAttribution; }
     void SetAttributionHandler(AttributionHandler handler) { m_AttributionHandler = std::move(handler); }
 
+    // Starts the tracker; refused without an app id. With retrieval on, the handler receives a
+    // made-up attribution as JSON text, on the main thread through the main-thread dispatcher.
     void Start();
     bool IsStarted() const { return m_Started; }
 
+    // One standard event; refused before Start.
     void SendEvent(AttributionEventType type, const AppEventParameters& parameters = {});
     void SendEvent(int typeCode, const AppEventParameters& parameters = {});
-    const std::vector<AttributionEventRecord>& SentEvents() const { return m_Sent; }
+    const std::vector<AttributionEventRecord>& SentEvents() const { return m_Sent; }  // this run, in order
 
     // The name of a standard type code, or empty for a code the stand-in does not name.
     static std::string TypeName(int typeCode);

@@ -2,9 +2,6 @@
 // The ad source behind the ad mediation stand-in: its settings, and its own seeded random
 // source for the fill draws. It never touches Engine::Random, so asking for ads does not shift
 // the level deals; the same seed and the same requests give the same fills.
-//
-//   DrawFill()            one load's outcome: filled with the chance fillRate
-//   MakeAd(unit, format)  a made-up ad (network, creative, revenue) for a filled load
 
 #include <cstdint>
 #include <random>
@@ -25,8 +22,9 @@ public:
     const AdNetworkSettings& Settings() const { return m_Settings; }
     std::uint32_t Seed() const { return m_Seed; }
 
-    bool DrawFill();
-    std::uint64_t FillDraws() const { return m_FillDraws; }
+    bool DrawFill();                                          // a load's outcome: filled with chance fillRate
+    std::uint64_t FillDraws() const { return m_FillDraws; }  // draws made so far
+    // A made-up ad (network, creative, revenue) for a filled load.
     AdInfo MakeAd(const std::string& adUnitId, AdFormat format, const std::string& placement = "");
 
 private:

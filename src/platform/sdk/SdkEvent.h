@@ -41,14 +41,16 @@ public:
         return false;
     }
 
+    // Calls, in subscription order, every handler subscribed when the call began and still
+    // subscribed when its turn comes.
     void Invoke(const Args&... args) const {
         const auto snapshot = m_Entries;
         for (const auto& entry : snapshot)
             if (entry->alive) entry->handler(args...);
     }
 
-    std::size_t Count() const { return m_Entries.size(); }
-    void Clear() {
+    std::size_t Count() const { return m_Entries.size(); }  // handlers subscribed now
+    void Clear() {  // unsubscribes every handler, also during a delivery
         for (auto& entry : m_Entries) entry->alive = false;
         m_Entries.clear();
     }

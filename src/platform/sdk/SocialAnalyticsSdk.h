@@ -7,22 +7,18 @@
 //
 // ("valueToSum" is null for an event logged without a value.)
 //
-//   Instance()                the process-wide SDK the game talks to
-//   Init(onInitComplete)      starts up; the handler runs on the main thread, through the
-//                             main-thread dispatcher, once start-up has finished, whatever its
-//                             outcome (IsInitialized() tells). Called while already initialised:
-//                             the handler is handed over at once. Called while starting: the
-//                             handler joins the pending start-up.
-//   IsInitialized()           start-up finished with success (safe from any thread)
-//   ActivateApp()             logs the activation app event (fb_mobile_activate_app)
-//   LogAppEvent(name, value, parameters)
-//                             logs one app event; before start-up it is refused with an error
-//   LoggedEvents()            what was logged this run, in order (main thread)
+// Sections: the stand-in's own settings (take effect at the next Init) - start-up - app events.
 //
-// Settings of the stand-in (take effect at the next Init): SetStartupDelay, SetStartupSucceeds,
-// SetDataFolder (nothing is written to disk until it is set).
-// WaitForStartup(cap) blocks until a running start-up has finished, for tests and for the
-// headless driver, which must not depend on thread timing.
+// What of the real social SDK it covers:
+//  Implemented
+//   [x] initialisation on a worker thread with its completion handler on the main thread
+//   [x] activate-app event (fb_mobile_activate_app)
+//   [x] app events with an optional value to sum and parameters
+//  Missing
+//   [ ] login, sharing, app links, game requests, graph requests
+//   [ ] automatic events, advertiser id collection, data processing options, user data
+//   [ ] purchase logging, flushing behaviour, the event batching of the real SDK
+//   [ ] any network traffic: events go only to the local file
 
 #include <atomic>
 #include <chrono>
@@ -58,27 +54,36 @@ public:
 
     using InitCallback = std::function<void()>;
 
-    static SocialAnalyticsSdk& Instance();
+    static SocialAnalyticsSdk& Instance();  // the process-wide SDK the game talks to
 
     SocialAnalyticsSdk();
     ~SocialAnalyticsSdk();  // stops a running start-up; its handlers are never called
     SocialAnalyticsSdk(const SocialAnalyticsSdk&) = delete;
     SocialAnalyticsSdk& operator=(const SocialAnalyticsSdk&) = delete;
 
-    void SetDataFolder(std::optional<std::filesystem::path> dataFolder);
+    // ---- the stand-in's settings ---------------------------------------------------------------
+    void SetDataFolder(std::optional<std::filesystem::path> dataFolder);  // nothing is written until set
     std::optional<std::filesystem::path> EventsFile() const { return m_File.FilePath(); }
-    void SetStartupDelay(double seconds);  // negative counts as 0
-    void SetStartupSucceeds(bool succeeds);
+    void SetStartupDelay(double seconds);    // how long the worker takes; negative counts as 0
+    void SetStartupSucceeds(bool succeeds);  // the outcome of the next start-up
 
+    // ---- start-up ------------------------------------------------------------------------------
+    // Starts up; the handler runs on the main thread, through the main-thread dispatcher, once
+    // start-up has finished, whatever its outcome (IsInitialized() tells). Called while already
+    // initialised: the handler is handed over at once. Called while starting: the handler joins
+    // the pending start-up.
     void Init(InitCallback onInitComplete);
-    bool IsInitialized() const { return m_Initialized.load(); }
-    // True when a start-up has finished (its handlers are posted) within the cap.
+    bool IsInitialized() const { return m_Initialized.load(); }  // finished with success (any thread)
+    // Blocks until a running start-up has finished (its handlers are posted) within the cap, for
+    // tests and for the headless driver, which must not depend on thread timing.
     bool WaitForStartup(std::chrono::milliseconds cap) const;
 
-    void ActivateApp();
+    // ---- app events ----------------------------------------------------------------------------
+    void ActivateApp();  // logs the activation app event (ACTIVATE_APP_EVENT)
+    // Logs one app event; before start-up it is refused with an error.
     void LogAppEvent(std::string_view name, std::optional<float> valueToSum = std::nullopt,
                      const AppEventParameters& parameters = {});
-    const std::vector<AppEventRecord>& LoggedEvents() const { return m_Logged; }
+    const std::vector<AppEventRecord>& LoggedEvents() const { return m_Logged; }  // this run, in order
 
     void Reset();  // back to a fresh SDK; test-only, through ResetProcessState
 

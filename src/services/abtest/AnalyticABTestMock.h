@@ -1,7 +1,8 @@
 #pragma once
-// Stands in for the AB-test module until it is written: tests are logged and not registered, so
-// no installation is assigned and every read gives the caller's default, as for a test that was
-// never set up.
+// An AB-test service that assigns nothing: tests are logged and not registered, so no
+// installation is assigned and every read gives the caller's default, as for a test that was
+// never set up. The hub's factory binds AnalyticABTestModule; this one is for a factory that must
+// leave every player on the defaults.
 
 #include <memory>
 
@@ -10,6 +11,7 @@
 
 namespace ZEQ {
 
+// *Mock: named as the editor's stand-ins are (a service that stays on the machine), not a test double.
 class AnalyticABTestMock final : public IAnalyticABTestService {
 public:
     explicit AnalyticABTestMock(std::shared_ptr<IDataService> data) : m_Data(std::move(data)) {}

@@ -6,6 +6,7 @@
 
 namespace ZEQ {
 
+// *Mock: named as the editor's stand-ins are (a service that stays on the machine), not a test double.
 class AdsMock final : public IAdsService {
 public:
     explicit AdsMock(bool isTestLoaded = false) : m_IsTestLoaded(isTestLoaded) {}

@@ -6,6 +6,7 @@
 
 namespace ZEQ {
 
+// *Mock: named as the editor's stand-ins are (a service that stays on the machine), not a test double.
 class AnalyticEventMock final : public IAnalyticEvent {
 public:
     void Init() override {}

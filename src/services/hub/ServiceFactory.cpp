@@ -3,7 +3,6 @@
 #include "framework/storage/PlayerPrefsModule.h"
 #include "framework/storage/SecurePlayerPrefsModule.h"
 #include "platform/scene/RunSettings.h"
-#include "services/abtest/AnalyticABTestMock.h"
 #include "services/ads/AdsMock.h"
 #include "services/abtest/AnalyticABTestModule.h"
 #include "services/ads/ApplovinModule.h"
@@ -13,14 +12,12 @@
 #include "services/consent/UserLocationIP.h"
 #include "services/time/TimeServerModule.h"
 #include "services/analytics/AnalyticEventMock.h"
-#include "services/consent/UserLocationMock.h"
 #include "services/hub/ServicesConfig.h"
 #include "services/placeholders/LeaderBoardMock.h"
 #include "services/placeholders/LoginMock.h"
 #include "services/placeholders/ScoreModule.h"
 #include "services/placeholders/SetUpSdkMock.h"
 #include "services/time/TimeModule.h"
-#include "services/time/TimeServerMock.h"
 
 namespace ZEQ {
 

@@ -1,9 +1,10 @@
 #pragma once
 // Makes every module the hub binds, one function per service. The hub decides which service is
 // needed and when (its binding step and services initialisation); the factory decides what
-// stands behind it. Where a real module is not written yet, its function gives the stand-in
-// named next to it, so dropping a real module in changes only that function. A build or a test
-// gives the hub a factory of its own before the binding step runs.
+// stands behind it: the module named beside each function. Login, the leaderboard and the second
+// SDK slot have no outside service in this build, so their functions give the stand-ins (the
+// *Mock classes). A build or a test gives the hub a factory of its own before the binding step
+// runs; the tests' factories use TimeServerMock and UserLocationMock so nothing reaches out.
 
 #include <functional>
 #include <memory>

@@ -43,8 +43,10 @@ public:
     static constexpr const char* CONFIG_FOLDER = "config";
     static constexpr const char* FILE_NAME = "services_config.json";
 
+    // <assets>/config/services_config.json, and the load of that file.
     static std::filesystem::path FilePath(const std::filesystem::path& assetsFolder);
     static ServicesConfigLoad Load(const std::filesystem::path& assetsFolder);
+    // Reads, checks the shape, then Check; a missing or unreadable file is an error naming it.
     static ServicesConfigLoad LoadFile(const std::filesystem::path& file);
     // The same from the file's text; `file` names the file in the errors.
     static ServicesConfigLoad LoadText(std::string_view text, const std::string& file);

@@ -2,24 +2,11 @@
 // The services hub: one scene controller that creates every service module, binds each to the
 // interface the rest of the system reaches it by, starts the outside SDKs in a fixed order,
 // tells the others about start-up progress with "Service." events, keeps the services record
-// and drains the main-thread dispatcher the SDK callbacks are posted to.
+// and drains the main-thread dispatcher the SDK callbacks are posted to. The hub registers
+// itself as ServicesController and as the services configuration source of the consent gate.
 //
-//   Init()            the binding step, once, on the first call of Init or of any accessor:
-//                     JSON, time, plain store, secure store, location, server time, event counts,
-//                     retention, then the services record "ServiceData" is loaded and pooled
-//   InitServices()    once: first-run flag, SDK start-ups, placeholder ads, login, leaderboard,
-//                     score, AB tests, analytics list, remote store, the ad binding, the
-//                     analytics modules' Init, then every configured AB test
-//   BehaviourAwake    once: records the main thread, Init, InitServices, hands the server-time
-//                     service its address and check type and starts its 60-second requests,
-//                     starts the one-second tick (real time)
-//   BehaviourStart    raises the start-up events queued so far, in order; later ones go at once
-//   BehaviourUpdate   drains the main-thread dispatcher and polls the HTTP client
-//   pause (true), quit  saves "ServiceData" and flushes both stores
-//
-// Accessors give nothing for Ads, ABTest, LeaderBoard, Score, Login and DataRemote until
-// InitServices has run. The hub registers itself as ServicesController and as the services
-// configuration source of the consent gate.
+// Sections: lifecycle (binding step, services initialisation, the scene steps) - accessors -
+// state - advertisements (the ads facade) - analytics - AB tests and server time.
 
 #include <deque>
 #include <functional>
@@ -91,33 +78,44 @@ public:
     void SetServiceFactory(std::shared_ptr<ServiceFactory> factory);
 
     // ---- lifecycle -----------------------------------------------------------------------
-    void LocateController() override;
-    bool IsActive() const override;
-    void Init();
+    void LocateController() override;    // registers as ServicesController and IServicesConfigSource
+    bool IsActive() const override;      // the own flag only
+    void Init();                         // the binding step, once (first call of Init or of any accessor)
+    // The binding step proper, in this order: JSON, time, plain store, secure store, location,
+    // server time, event counts, retention; then "ServiceData" is read and pooled.
     void InitBindingInjection();
+    // Once: first-run flag, SDK start-ups, placeholder ads, login, leaderboard, score, AB tests,
+    // analytics list, remote store, the ad binding, the analytics modules' Init, then every
+    // configured AB test.
     void InitServices();
+    // Once: records the main thread, Init, InitServices, hands the server-time service its
+    // address and check type, starts its 60-second requests and the one-second tick (real time).
     void BehaviourAwake() override;
-    void BehaviourStart() override;
-    void BehaviourUpdate(float deltaTime) override;
-    void BehaviourPauseApp(bool isPaused) override;
-    void BehaviourQuitApp() override;
-    void SaveData();
-    void RaiseInitEvent(const std::string& name);
+    void BehaviourStart() override;  // raises the queued start-up events in order; later ones go at once
+    void BehaviourUpdate(float deltaTime) override;  // steps the ad SDK, drains the dispatcher, polls HTTP
+    void BehaviourPauseApp(bool isPaused) override;  // pause (true) saves; resume does nothing
+    void BehaviourQuitApp() override;                // saves
+    void SaveData();  // writes "ServiceData", then flushes the plain and the secure store
+    void RaiseInitEvent(const std::string& name);  // queued until BehaviourStart, raised at once after
+    // FACEBOOK_LOADED sends the held analytics events; FIREBASE_LOADED does too, then loads the
+    // remote store and raises REMOTE_CONFIG_LOADED when it answers.
     void OnEventRaise(const std::string& gameEvent, EventParam param) override;
-    // The advertisement binding. The mediation module is always started with consent given:
+    // The advertisement binding: the editor's AdsMock, else the mediation module, which loads
+    // banner, interstitial and reward once started. It is always started with consent given:
     // consent is settled by the gate before the services start.
     void InitAdsAfterGDPR(bool isAcceptConsent);
 
     std::shared_ptr<const ServicesConfig> GetServicesConfig() const override { return config; }
 
     // ---- accessors (each runs the binding step first) ---------------------------------------
+    // Ads, ABTest, LeaderBoard, Score, Login and DataRemote give nothing until InitServices ran.
     std::shared_ptr<IDataService> DataNormal();
     std::shared_ptr<IDataService> DataSecure();
-    std::shared_ptr<IDataService> DataRemote();
+    std::shared_ptr<IDataService> DataRemote();  // the plain store, once the services started
     std::shared_ptr<IJsonService> Json();
     std::shared_ptr<ITimeService> Time();
     std::shared_ptr<ITimeServer> TimeServer();
-    std::shared_ptr<IAdsService> Ads();
+    std::shared_ptr<IAdsService> Ads();  // the module the ad binding chose
     std::shared_ptr<ILeaderBoardService> LeaderBoard();
     std::shared_ptr<IScoreService> Score();
     std::shared_ptr<IUserLocation> Location();
@@ -139,21 +137,32 @@ public:
     std::shared_ptr<KochavaAnalyticModule> KochavaAnalytic() const { return m_KochavaAnalytic; }
 
     // ---- advertisements: the facade ---------------------------------------------------------
-    // Pass-throughs to the bound service for now: interstitial pacing, the rewarded fallback to
-    // an interstitial, the "show_full_ad"/"show_reward_ad" events with their milestones and the
-    // attribution events come with the ads facade.
+    // What the game asks of ads: pacing by real time since the last full-screen ad, the rewarded
+    // ad with its fallback to an interstitial, the "show_full_ad"/"show_reward_ad" events with
+    // their "inter_50"/"reward_15" milestones, and the attribution module's ad events. With
+    // IsNoAds or in the editor nothing is shown and the close callback runs at once.
+
+    // The safe area's bottom inset plus the banner's height over the canvas scale (a scale that
+    // is not positive is logged and taken as 1).
     float GetBannerHeight(const Engine::Transform& canvasScaler);
-    bool IsCanShowFullAds();
+    bool IsCanShowFullAds();  // an interstitial is loaded
+    // Shows an interstitial. Shown: the events, then canShow, then close. Not shown (or no ad
+    // service yet, logged): cantShow, then close.
     void ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback = {},
                      std::function<void()> cantShowCallback = {});
-    bool IsCanShowFullAdsWithTime(float timeCondition);
+    bool IsCanShowFullAdsWithTime(float timeCondition);  // the gap has passed and an interstitial is loaded
+    // ShowFullAds when timeCondition seconds have passed since the last full-screen ad (or none
+    // was shown); answers whether it asked. Refused (no ads, gap not passed): close runs at once.
     bool ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
                              std::function<void()> canShowCallback = {});
+    // A loaded reward: watched to the end runs close (the reward), skipped or failed runs skip.
+    // None loaded: an interstitial instead when "ServiceData" allows it (shown is the reward),
+    // else skip at once.
     void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback = {});
-    bool IsRewardLoaded();
-    bool IsConfigNoAds();
-    void ActiveNoAds(bool isActive);
-    static void SafeInvoke(const std::function<void()>& action);
+    bool IsRewardLoaded();             // in the editor: m_IsRewardLoaded
+    bool IsConfigNoAds();              // the configuration's IsNoAds (logs the configuration)
+    void ActiveNoAds(bool isActive);   // true hides the bottom banner, false shows it
+    static void SafeInvoke(const std::function<void()>& action);  // runs it unless empty
     template <class T>
     static void DoActionIfNotNull(const T& obj, const std::function<void()>& action) {
         if (obj && action) action();
@@ -164,11 +173,15 @@ public:
     // (the retention counters) to param, a new map when it is empty, and hands the event to every
     // analytics module in order.
     void PushEvent(const std::string& eventName, float value, AnalyticParamsPtr param = nullptr);
-    void SetUserProperty(const std::string& name, const std::string& property);
-    void PushCachedEvents();
+    void SetUserProperty(const std::string& name, const std::string& property);  // to every analytics module
+    void PushCachedEvents();  // every analytics module sends what it held back
 
     // ---- AB tests and server time -------------------------------------------------------------
+    // Hands the test to the AB-test service; an assignment is pushed as an event named by the
+    // test's key with "version" = group, and set as the "AB_Version" user property. Refused
+    // (logged) before InitServices.
     void SetUpAbTest(const ABTestConfig& abTest, int versionCode);
+    // Asks the server time now; success updates retention and raises UPDATE_TIME_SERVER.
     void RequestTimeServer();
 
 private:

@@ -8,6 +8,7 @@
 
 namespace ZEQ {
 
+// *Mock: named as the editor's stand-ins are (a service that stays on the machine), not a test double.
 class LeaderBoardMock final : public ILeaderBoardService {
 public:
     void ConnectService(Callback callback) override { Answer(callback); }

@@ -5,6 +5,7 @@
 
 namespace ZEQ {
 
+// *Mock: named as the editor's stand-ins are (a service that stays on the machine), not a test double.
 class LoginMock final : public ILoginService {
 public:
     static constexpr const char* USER = "Cheater";

@@ -8,6 +8,7 @@
 
 namespace ZEQ {
 
+// *Mock: named as the editor's stand-ins are (a service that stays on the machine), not a test double.
 class PlatformNativeMock : public IPlatformNative {
 public:
     void Share(const std::string& title, const std::string& message) override;

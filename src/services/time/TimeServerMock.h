@@ -1,13 +1,15 @@
 #pragma once
-// Stands in for the server-time module until it is written: it never asks a server and answers
-// every request at once with success on the device clock, which is what the module does with
-// the check type of a new installation (AllOffline). The automatic request is only kept, so a
-// test can fire its callback; the address and check type it was given can be read back.
+// A server-time service that never asks a server, for hubs that must not reach out (the tests'
+// module factories; the hub's own factory binds TimeServerModule). Every request answers at once
+// with success on the device clock, which is what the module does with the check type of a new
+// installation (AllOffline). The automatic request is only kept, so a test can fire its callback;
+// the address and check type it was given can be read back.
 
 #include "services/time/ITimeServer.h"
 
 namespace ZEQ {
 
+// *Mock: named as the editor's stand-ins are (a service that stays on the machine), not a test double.
 class TimeServerMock final : public ITimeServer {
 public:
     void SetCheckType(TimeCheckType checkType) override { m_CheckType = checkType; }

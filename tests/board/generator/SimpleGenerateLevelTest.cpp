@@ -72,6 +72,7 @@ struct ClampCase {
     int requested;
     bool noRule;
     int colours;  // what the level gets
+    int regularTubes = BoardLimits::REGULAR_TUBES;  // the board in use
 };
 
 class ColourLimits : public GeneratorTest, public ::testing::WithParamInterface<ClampCase> {};
@@ -79,14 +80,14 @@ class ColourLimits : public GeneratorTest, public ::testing::WithParamInterface<
 TEST_P(ColourLimits, OutOfRangeCountsAreClampedWithAnError) {
     const auto c = GetParam();
     game().isGameHaveNoRule = c.noRule;
-    const LevelData level = LevelGenerator::SimpleGenerateLevel(3, c.requested);
+    const LevelData level = LevelGenerator::SimpleGenerateLevel(3, c.requested, c.regularTubes);
     ExpectDealtLevel(level, c.colours, c.colours + (c.noRule ? 1 : 2));
     // Whatever was asked, the board can show the level and has a look for every id.
-    EXPECT_LE(level.numberTube, BoardLimits::REGULAR_TUBES);
+    EXPECT_LE(level.numberTube, c.regularTubes);
     EXPECT_LE(c.colours, BoardLimits::BALL_LOOKS);
     const bool clamped = c.requested != c.colours;
     EXPECT_EQ(Logged(Engine::LogSeverity::Error, "SimpleGenerateLevel: numberTypeBall " + std::to_string(c.requested) +
-                                                     " is outside 1.." + std::to_string(LevelGenerator::MaxColours(c.noRule)) +
+                                                     " is outside 1.." + std::to_string(LevelGenerator::MaxColours(c.noRule, c.regularTubes)) +
                                                      ", using " + std::to_string(c.colours)),
               clamped);
     EXPECT_EQ(m_Log->Contains(Engine::LogSeverity::Error, ""), clamped);
@@ -99,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColourLimits,
                                            ClampCase{"OneTooMany", MOST_WITH_RULE + 1, false, MOST_WITH_RULE},
                                            ClampCase{"MostNoRule", MOST_NO_RULE, true, MOST_NO_RULE},
                                            ClampCase{"OneTooManyNoRule", MOST_NO_RULE + 1, true, MOST_NO_RULE},
-                                           ClampCase{"Highest", INT_MAX, false, MOST_WITH_RULE}),
+                                           ClampCase{"Highest", INT_MAX, false, MOST_WITH_RULE},
+                                           ClampCase{"SmallBoard", 9, false, 4, 6},
+                                           ClampCase{"SmallBoardNoRule", 9, true, 5, 6},
+                                           ClampCase{"SmallBoardFits", 4, false, 4, 6},
+                                           ClampCase{"SmallestBoard", 7, false, 1, 3}),
                          CaseName());
 
 TEST(LevelGeneratorLimits, MostColoursFitTheTubesAndTheLooks) {

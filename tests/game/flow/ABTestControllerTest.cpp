@@ -10,7 +10,7 @@
 namespace flowtest {
 namespace {
 
-using flowtest::PrintTo;
+using testsupport::PrintTo;
 
 using ::testing::ElementsAre;
 

@@ -6,7 +6,7 @@
 namespace flowtest {
 namespace {
 
-using flowtest::PrintTo;
+using testsupport::PrintTo;
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -166,6 +166,33 @@ TEST_F(BoostersTest, TheColourRemovalIsKeptOnReplayAndGoneAfterASkip) {
     EXPECT_FALSE(Player().currentLevelRemoveOneTypeBall);
     EXPECT_TRUE(ColourOnBoard(s.board->CurrentLevel().ballToRemove));
     EXPECT_TRUE(s.ui->buttonShowAdRemoveBall->Interactable());
+}
+
+TEST_F(BoostersTest, AColourRemovalThatWinsBelongsToTheLevelPlayedAndTheNextStartsWhole) {
+    FlowScene& s = Build();
+    s.abTest->UpdateAbValue20200207(5);
+    ASSERT_TRUE(Game().StartLevel(6));
+    // Colour 0 sorted; the four balls of colour 1 split over two tubes: removing them wins.
+    LevelData level;
+    level.numberTube = 4;
+    level.ballToRemove = 1;
+    level.tubeData = {TubeData{{0, 0, 0, 0}}, TubeData{{1, 1, 1}}, TubeData{{1}}};
+    ASSERT_TRUE(s.gamePlay->SetLevelData(level));
+    TakeEvents();
+
+    ASSERT_TRUE(s.ui->buttonShowAdRemoveBall->Press());
+    EXPECT_THAT(TakeEvents(), ElementsAre("show_reward_ad_remove_ball", "game_over"));
+    ASSERT_TRUE(Game().IsWinScreenUp());
+    EXPECT_EQ(IntParam(*LastEvent("game_over"), "level"), 8);
+    EXPECT_EQ(Player().level, 7);
+    EXPECT_FALSE(Player().currentLevelRemoveOneTypeBall);
+
+    ASSERT_TRUE(s.win->buttonNext->Press());
+    EXPECT_EQ(s.ui->textLevel->text, "LEVEL 8");
+    EXPECT_TRUE(ColourOnBoard(s.board->CurrentLevel().ballToRemove));
+    EXPECT_FALSE(Player().currentLevelRemoveOneTypeBall);
+    EXPECT_TRUE(s.ui->buttonShowAdRemoveBall->Interactable());
+    EXPECT_FALSE(s.ui->buttonShowAdRemoveBallDisable->gameObject()->ActiveSelf());
 }
 
 TEST_F(BoostersTest, SkipLoadsTheNextLevelWithItsEventsBeforeTheSkipEvent) {

@@ -36,89 +36,24 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "services/consent/UserLocationMock.h"
 #include "game/data/DataController.h"
 #include "services/hub/ServiceFactory.h"
 #include "services/hub/ServicesController.h"
-#include "services/time/TimeServerMock.h"
+#include "support/Cases.h"
+#include "support/OfflineServiceFactory.h"
+#include "support/ScriptedAds.h"
 #include "support/TestSupport.h"
 
 namespace flowtest {
 
 using Names = std::vector<std::string>;
 
-// Names the cases of a table after their `name` field.
-struct ByName {
-    template <class P>
-    std::string operator()(const ::testing::TestParamInfo<P>& p) const {
-        return p.param.name;
-    }
-};
+// Names the cases of a table after their `name` field; they print as their name with
+// `using testsupport::PrintTo;` beside them.
+using ByName = testsupport::CaseName;
 
-// Cases of a table print as their name (bring it in with `using flowtest::PrintTo;`).
-template <class Case>
-requires requires(const Case& c) {
-    std::string(c.name);
-}
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.name;
-}
-
-// A device's ad service whose answers a test sets: whether a kind is ready, and what a show of
-// it answers (nothing set: the show's callback is kept in `held`).
-class ScriptedAds final : public ZEQ::IAdsService {
-public:
-    std::string GetInfo(ZEQ::AdsEnum) override { return "ScriptedAds"; }
-    bool IsAcceptGDPR() override { return true; }
-    void Load(ZEQ::AdsEnum, ZEQ::AdsCallback) override {}
-    void Show(ZEQ::AdsEnum kind, ZEQ::AdsCallback callback) override {
-        shows.push_back(kind);
-        if (const auto it = answers.find(kind); it != answers.end() && it->second) {
-            if (callback) callback(*it->second);
-            return;
-        }
-        held = std::move(callback);
-    }
-    void SetOnClick(ZEQ::AdsEnum, std::function<void()>) override {}
-    bool IsLoaded(ZEQ::AdsEnum kind) override { return loaded[kind]; }
-    void Hide(ZEQ::AdsEnum) override {}
-    double GetEcpm(ZEQ::AdsEnum) override { return 0.0; }
-    float GetBannerHeight() override { return 0.0f; }
-
-    int ShowCount(ZEQ::AdsEnum kind) const {
-        int n = 0;
-        for (ZEQ::AdsEnum shown : shows) n += shown == kind ? 1 : 0;
-        return n;
-    }
-
-    std::map<ZEQ::AdsEnum, bool> loaded;
-    std::map<ZEQ::AdsEnum, std::optional<ZEQ::AdsEventArgs>> answers;
-    std::vector<ZEQ::AdsEnum> shows;
-    ZEQ::AdsCallback held;
-};
-
-// The hub's modules without any outside reach: no location or time-server requests, no SDK
-// worker threads, and the scripted ads on a device.
-class FlowFactory final : public ZEQ::ServiceFactory {
-public:
-    std::shared_ptr<ZEQ::IUserLocation> MakeLocationService(Engine::Component&,
-                                                            std::shared_ptr<ZEQ::IJsonService>) override {
-        return std::make_shared<ZEQ::UserLocationMock>();
-    }
-    std::shared_ptr<ZEQ::ITimeServer> MakeTimeServerService(Engine::Component&,
-                                                            std::shared_ptr<ZEQ::IJsonService>) override {
-        return std::make_shared<ZEQ::TimeServerMock>();
-    }
-    std::shared_ptr<ZEQ::ISetUpSdkService> MakeSocialSdkSetUp() override { return MakeSdkPlaceholder(); }
-    ZEQ::PlayerAnalytics MakePlayerAnalytics(const std::string&, const std::string&) override {
-        return ZEQ::PlayerAnalytics{{MakeAnalyticsMock()}, nullptr};
-    }
-    std::shared_ptr<ZEQ::IAdsService> MakeMediationAdsService(const ZEQ::ServicesConfig&) override {
-        return ads;
-    }
-
-    std::shared_ptr<ScriptedAds> ads = std::make_shared<ScriptedAds>();
-};
+using testsupport::ScriptedAds;
+using FlowFactory = testsupport::OfflineServiceFactory;  // no outside reach, scripted ads on a device
 
 inline std::shared_ptr<ZEQ::ServicesConfig> FlowServicesConfig() {
     auto config = std::make_shared<ZEQ::ServicesConfig>();
@@ -182,6 +117,7 @@ struct FlowOptions {
     bool withData = true;
     bool withABTest = true;
     bool withCamera = true;
+    BoardSceneValues board;  // the board's scene values (the regular tubes it builds)
     std::function<void(FlowScene&)> editScene;  // last, before the scene wakes
 
     FlowOptions& OnDevice() { return mode = Engine::RunMode::Player, *this; }
@@ -198,6 +134,7 @@ struct FlowOptions {
     FlowOptions& WithData(bool with) { return withData = with, *this; }
     FlowOptions& WithABTest(bool with) { return withABTest = with, *this; }
     FlowOptions& WithCamera(bool with) { return withCamera = with, *this; }
+    FlowOptions& RegularTubes(int tubes) { return board.regularTubes = tubes, *this; }
 };
 
 class FlowTest : public testsupport::EngineTest {
@@ -319,7 +256,7 @@ private:
             s.camera = camera->AddComponent<Render::Camera>();
         }
 
-        BoardObjects board = BuildBoard(nullptr);
+        BoardObjects board = BuildBoard(nullptr, options.board);
         s.gamePlay = board.gamePlay;
         s.board = board.board;
 

@@ -2,14 +2,17 @@
 // replay interstitials, the developer level entry, and a scene that lacks what the game needs.
 
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "FlowFixture.h"
 #include "game/records/DifficultyConfig.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace flowtest {
 namespace {
 
-using flowtest::PrintTo;
+using testsupport::PrintTo;
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -105,6 +108,37 @@ TEST_F(LevelFlowTest, TheColourCountOverrideReplacesTheTable) {
     ASSERT_TRUE(Game().StartLevel(5));
     EXPECT_EQ(BallCount(), 6 * MAX_BALL_IN_TUBE);
 }
+
+struct SmallBoardCase {
+    const char* name;
+    int levelIndex;
+    int colourOverride;  // 0: the difficulty table decides
+};
+
+class SmallBoardTest : public LevelFlowTest, public ::testing::WithParamInterface<SmallBoardCase> {};
+
+TEST_P(SmallBoardTest, DealsNoMoreColoursThanItsTubesHold) {
+    constexpr int TUBES = 6;
+    const SmallBoardCase& c = GetParam();
+    FlowScene& s = Build(FlowOptions().RegularTubes(TUBES));
+    ASSERT_EQ(s.board->RegularTubeCount(), TUBES);
+    Switches().constNumberTypeBall = c.colourOverride;
+    if (c.colourOverride == 0) {
+        ASSERT_GT(*GetNumberTypeBall(*Switches().difficultyConfigVersion, c.levelIndex + 1), TUBES - 2);
+    }
+    TakeEvents();
+    ASSERT_TRUE(Game().StartLevel(c.levelIndex));
+    // The board took the deal: it is the level shown, and the level plays.
+    EXPECT_THAT(TakeEvents(), Contains("play_level"));
+    EXPECT_EQ(s.board->NumberTube(), TUBES);
+    EXPECT_EQ(ShownTubeCount(), TUBES);
+    EXPECT_EQ(BallCount(), (TUBES - 2) * MAX_BALL_IN_TUBE);
+    EXPECT_FALSE(Logged(Engine::LogSeverity::Error, "level refused"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SmallBoardTest,
+                         ::testing::Values(SmallBoardCase{"override9", 5, 9}, SmallBoardCase{"table", 200, 0}),
+                         ByName{});
 
 TEST_F(LevelFlowTest, WithoutADifficultyTableNoGeneratedLevelStarts) {
     Build();
@@ -261,11 +295,38 @@ TEST_P(TubeConfettiTest, ACompletedTubeBurstsAboveItsMouthWhenTheVariantIsOn) {
     EXPECT_EQ(s.tubeBurst->gameObject()->ActiveSelf(), GetParam());
     if (GetParam()) {
         const glm::vec3 tube = s.board->Tube(1)->gameObject()->transform().Position();
-        EXPECT_EQ(s.tubeBurst->transform().Position(), glm::vec3(tube.x, 4.46f, tube.z));
+        EXPECT_EQ(s.tubeBurst->transform().Position(), tube + glm::vec3(0.0f, Render::TubeShape::TOP, 0.0f));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variant, TubeConfettiTest, ::testing::Bool());
+
+TEST_F(LevelFlowTest, TheBurstOfACompletedTubePlaysAtItsMouthInEveryRow) {
+    FlowScene& s = Build();
+    Switches().isHaveTubeCompleteConfetti = true;
+    // Fourteen tubes in three rows (0-4, 5-9, 10-13); one tube of each row is a move from complete.
+    LevelData level;
+    level.numberTube = 14;
+    level.tubeData.resize(12);
+    for (auto [from, to, colour] : {std::tuple{0, 1, 0}, std::tuple{5, 6, 1}, std::tuple{10, 11, 2}}) {
+        level.tubeData[static_cast<std::size_t>(from)].balls = {colour};
+        level.tubeData[static_cast<std::size_t>(to)].balls = {colour, colour, colour};
+    }
+    ASSERT_TRUE(s.gamePlay->SetLevelData(level));
+    std::vector<float> depths;
+    for (auto [from, to] : {std::pair{0, 1}, std::pair{5, 6}, std::pair{10, 11}}) {
+        SCOPED_TRACE(testing::Message() << "tube " << to);
+        s.tubeBurst->gameObject()->SetActive(false);
+        Tap(from);
+        Tap(to);
+        ASSERT_TRUE(s.tubeBurst->gameObject()->ActiveSelf());
+        const glm::vec3 tube = s.board->Tube(to)->gameObject()->transform().Position();
+        EXPECT_EQ(s.tubeBurst->transform().Position(), tube + glm::vec3(0.0f, Render::TubeShape::TOP, 0.0f));
+        depths.push_back(tube.z);
+    }
+    EXPECT_NE(depths[0], depths[1]);
+    EXPECT_NE(depths[1], depths[2]);
+}
 
 TEST_F(LevelFlowTest, WinningATutorialLevelStopsItsHints) {
     FlowScene& s = Build();

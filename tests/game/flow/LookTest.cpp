@@ -8,7 +8,7 @@
 namespace flowtest {
 namespace {
 
-using flowtest::PrintTo;
+using testsupport::PrintTo;
 
 const glm::vec4 NIGHT_CLEAR{0.1f, 0.1f, 0.1f, 1.0f};
 const glm::vec4 WHITE{1.0f};

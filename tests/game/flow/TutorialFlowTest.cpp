@@ -6,7 +6,7 @@
 namespace flowtest {
 namespace {
 
-using flowtest::PrintTo;
+using testsupport::PrintTo;
 
 class TutorialFlowTest : public FlowTest {
 protected:

@@ -16,13 +16,14 @@
 #include <thread>
 #include <vector>
 
-#include "LocalServer.h"
+#include "support/LocalServer.h"
 #include "platform/http/Client.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/scene/World.h"
 #include "support/TestSupport.h"
+#include "support/Cases.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ struct GetCase {
     bool surelyArrives = true;  // false: the client may give up before the server sees it
 };
 
-void PrintTo(const GetCase& c, std::ostream* out) { *out << c.name; }
+using testsupport::PrintTo;
 
 Http::RequestOptions Timeout(std::chrono::milliseconds timeout) {
     Http::RequestOptions options;

@@ -12,6 +12,7 @@
 
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
+#include "support/Cases.h"
 #include "support/TestSupport.h"
 
 namespace scenetest {
@@ -79,23 +80,13 @@ private:
     bool m_Standard;
 };
 
-// Prints a test case by its `name` in failure messages. It sits in the unnamed namespace the
-// suites declare their cases in, where GoogleTest's argument-dependent lookup finds it.
+// Cases print by their `name`: brought into the unnamed namespace the suites declare their cases
+// in, where GoogleTest's argument-dependent lookup finds it.
 namespace {
-template <class Case>
-    requires requires(const Case& c) { std::string(c.name); }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using testsupport::PrintTo;
 }  // namespace
 
-// Names a parameterised test after its case's `name`.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& p) const {
-        return p.param.name;
-    }
-};
+using testsupport::CaseName;
 
 class SceneTest : public testsupport::EngineTest {
 protected:

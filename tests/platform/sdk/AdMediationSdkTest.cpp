@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -280,6 +281,47 @@ TEST_F(AdMediationSdkTest, FrameStepsThatAddUpToTheCloseDelayShowTheCloseButton)
     EXPECT_TRUE(sdk.CloseButtonShown());
 }
 
+TEST_F(AdMediationSdkTest, AFreshAdIgnoresPressesForItsFirstHalfSecond) {
+    // An interstitial that could close at once, and a rewarded ad, which can always be left.
+    AdNetworkSettings settings = Settings(1.0);
+    settings.interstitialCloseDelaySeconds = 0.0;
+    ASSERT_TRUE(sdk.Configure(settings, 1));
+    sdk.SetSdkKey("sdk-key");
+    sdk.InitializeSdk();
+    sdk.Tick(0.0);
+    for (const AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded}) {
+        SCOPED_TRACE(format == AdFormat::Rewarded ? "rewarded" : "interstitial");
+        Ready(format);
+        if (format == AdFormat::Rewarded) {
+            sdk.ShowRewardedAd(REWARD);
+        } else {
+            sdk.ShowInterstitial(INTER);
+        }
+        // 29 frames: a hair under half a second; the 30th reaches it.
+        for (int frame = 0; frame <= 30; ++frame) {
+            const bool takes = frame == 30;
+            EXPECT_EQ(sdk.TakesPresses(), takes) << frame;
+            EXPECT_EQ(sdk.CloseButtonShown(), takes) << frame;
+            if (!takes) {
+                EXPECT_FALSE(sdk.Click()) << frame;
+                EXPECT_FALSE(sdk.Close()) << frame;
+                ASSERT_NE(sdk.AdOnScreen(), ScreenAd::None) << frame;
+                sdk.Tick(1.0 / 60.0);
+            }
+        }
+        EXPECT_TRUE(sdk.Click());
+        EXPECT_TRUE(sdk.Close());
+        EXPECT_EQ(sdk.AdOnScreen(), ScreenAd::None);
+        sdk.Tick(0.0);
+        const Events events = rec.Take();
+        const std::string kind = format == AdFormat::Rewarded ? "reward" : "inter";
+        const std::string unit = format == AdFormat::Rewarded ? REWARD : INTER;
+        EXPECT_EQ(std::count(events.begin(), events.end(), kind + " clicked " + unit), 1);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "reward rewarded reward-unit reward 1"), 0)
+            << "closed, not watched";
+    }
+}
+
 TEST_F(AdMediationSdkTest, ARewardedAdRewardsWhenWatchedAndNotWhenClosedEarly) {
     enum class Way { WatchCall, WatchTime, CloseEarly };
     struct Case {
@@ -342,6 +384,7 @@ TEST_F(AdMediationSdkTest, OnlyOneAdIsOnScreenAtATime) {
     Ready(AdFormat::Rewarded);
     sdk.ShowInterstitial(INTER);
     sdk.ShowRewardedAd(REWARD);
+    sdk.Tick(AdMediationSdk::PRESS_GUARD_SECONDS);  // a fresh ad takes no press
     EXPECT_TRUE(sdk.Click());
     sdk.Tick(0.0);
     EXPECT_EQ(rec.Take(), (Events{"inter displayed inter-unit", "inter revenue inter-unit 0.005000",

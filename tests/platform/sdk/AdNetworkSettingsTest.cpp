@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "SdkTestSupport.h"
+#include "support/SdkTestSupport.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "platform/sdk/AdNetworkSettings.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "SdkTestSupport.h"
+#include "support/SdkTestSupport.h"
 #include "platform/sdk/AttributionSdk.h"
 #include "support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "SdkTestSupport.h"
+#include "support/SdkTestSupport.h"
 #include "platform/dispatch/MainThreadDispatcher.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/sdk/SocialAnalyticsSdk.h"

@@ -10,6 +10,7 @@
 
 #include "platform/scene/World.h"
 #include "platform/tween/Tween.h"
+#include "support/Cases.h"
 #include "support/TestSupport.h"
 
 namespace tweentest {
@@ -21,13 +22,7 @@ inline ::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3&
                                          << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
-// Names a parameterised test after its case's `name`.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& p) const {
-        return p.param.name;
-    }
-};
+using testsupport::CaseName;  // names a parameterised test after its case's `name`
 
 class TweenTestBase {
 protected:

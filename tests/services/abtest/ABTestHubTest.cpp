@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "services/abtest/AnalyticABTestModule.h"
-#include "services/hub/HubFixture.h"
+#include "support/HubFixture.h"
 
 namespace hubtest {
 namespace {

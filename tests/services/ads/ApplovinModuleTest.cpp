@@ -336,6 +336,7 @@ TEST_F(ApplovinModuleTest, ARewardedAdClosedBeforeItsRewardAnswersNothingAndRelo
     Ticks(1);
     Results show;
     module->Show(AdsEnum::REWARD, show.Callback());
+    Ticks(1, Platform::Sdk::AdMediationSdk::PRESS_GUARD_SECONDS);  // a fresh ad takes no press
     ASSERT_TRUE(Sdk().Close());
     Ticks(1, 0.0);
     EXPECT_TRUE(show.got.empty());

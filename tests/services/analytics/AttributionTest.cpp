@@ -4,7 +4,7 @@
 #include "AnalyticsTestSupport.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/sdk/AttributionSdk.h"
-#include "platform/sdk/SdkTestSupport.h"
+#include "support/SdkTestSupport.h"
 #include "services/analytics/KochavaAnalyticModule.h"
 
 namespace analyticstest {

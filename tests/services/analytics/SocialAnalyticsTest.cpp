@@ -6,7 +6,7 @@
 
 #include "AnalyticsTestSupport.h"
 #include "platform/dispatch/MainThreadDispatcher.h"
-#include "platform/sdk/SdkTestSupport.h"
+#include "support/SdkTestSupport.h"
 #include "platform/sdk/SocialAnalyticsSdk.h"
 #include "services/analytics/FBAnalyticEvent.h"
 #include "services/analytics/SetUpFacebookModule.h"

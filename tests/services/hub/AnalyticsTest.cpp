@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "HubFixture.h"
+#include "support/HubFixture.h"
 #include "services/analytics/AnalyticEventMock.h"
 
 namespace hubtest {

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "HubFixture.h"
+#include "support/HubFixture.h"
 #include "framework/Pool.h"
 #include "services/ads/AdsMock.h"
 #include "services/ads/ApplovinModule.h"

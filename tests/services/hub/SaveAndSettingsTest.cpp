@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "HubFixture.h"
+#include "support/HubFixture.h"
 #include "framework/Pool.h"
 #include "services/time/TimeServerSettings.h"
 

@@ -9,8 +9,9 @@
 #include <functional>
 #include <optional>
 
-#include "HubFixture.h"
+#include "support/HubFixture.h"
 #include "services/hub/ServicesConfigLoader.h"
+#include "support/Cases.h"
 
 namespace hubtest {
 namespace {
@@ -65,7 +66,7 @@ struct BrokenCase {
     const char* field;
     const char* rule;  // part of the rule's text
 };
-inline void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
+using testsupport::PrintTo;
 
 
 std::function<std::optional<std::string>(Json)> Edit(std::function<void(Json&)> edit) {

@@ -6,10 +6,11 @@
 
 #include <thread>
 
-#include "HubFixture.h"
+#include "support/HubFixture.h"
 #include "framework/Controllers.h"
 #include "platform/dispatch/MainThreadDispatcher.h"
 #include "platform/scene/Time.h"
+#include "support/Cases.h"
 
 namespace hubtest {
 namespace {
@@ -28,7 +29,7 @@ struct QueueCase {
     Journal atStart;           // raised by the start step, in order
     Journal afterFire;         // raised when the social SDK answers after the start step
 };
-inline void PrintTo(const QueueCase& c, std::ostream* out) { *out << c.name; }
+using testsupport::PrintTo;
 
 
 class StartUpQueueTest : public HubTest, public ::testing::WithParamInterface<QueueCase> {};
@@ -93,7 +94,6 @@ struct TimeCase {
     bool damagedStoredTime;
     bool raised;
 };
-inline void PrintTo(const TimeCase& c, std::ostream* out) { *out << c.name; }
 
 
 class ServerTimeTest : public HubTest, public ::testing::WithParamInterface<TimeCase> {};

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ServiceHttpFixture.h"
+#include "support/ServiceHttpFixture.h"
 #include "framework/storage/IJsonService.h"
 #include "platform/datetime/DateTime.h"
 #include "services/time/TimeServerModule.h"

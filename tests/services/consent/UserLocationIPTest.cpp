@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ServiceHttpFixture.h"
+#include "support/ServiceHttpFixture.h"
 #include "framework/storage/IJsonService.h"
 #include "platform/scene/RunSettings.h"
 #include "services/consent/UserLocationIP.h"

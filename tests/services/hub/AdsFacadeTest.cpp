@@ -12,7 +12,8 @@
 #include "game/records/PlayerSecret.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "services/ads/ApplovinModule.h"
-#include "services/hub/HubFixture.h"
+#include "support/HubFixture.h"
+#include "support/ScriptedAds.h"
 
 namespace adstest {
 namespace {
@@ -22,32 +23,7 @@ using ZEQ::AdsEnum;
 using ZEQ::AdsEventArgs;
 using ZEQ::ServicesController;
 
-// An ad service whose answers a test sets: per kind whether an ad is ready and what a show
-// answers (nothing: the callback is kept for the test to answer).
-class ScriptedAds final : public ZEQ::IAdsService {
-public:
-    std::string GetInfo(AdsEnum) override { return "ScriptedAds"; }
-    bool IsAcceptGDPR() override { return true; }
-    void Load(AdsEnum, ZEQ::AdsCallback) override {}
-    void Show(AdsEnum kind, ZEQ::AdsCallback callback) override {
-        shows.push_back(kind);
-        if (const auto it = answers.find(kind); it != answers.end() && it->second) {
-            if (callback) callback(*it->second);
-            return;
-        }
-        held = std::move(callback);
-    }
-    void SetOnClick(AdsEnum, std::function<void()>) override {}
-    bool IsLoaded(AdsEnum kind) override { return loaded[kind]; }
-    void Hide(AdsEnum) override {}
-    double GetEcpm(AdsEnum) override { return 0.0; }
-    float GetBannerHeight() override { return 0.0f; }
-
-    std::map<AdsEnum, bool> loaded;
-    std::map<AdsEnum, std::optional<AdsEventArgs>> answers;
-    std::vector<AdsEnum> shows;
-    ZEQ::AdsCallback held;
-};
+using testsupport::ScriptedAds;
 
 class ScriptedFactory final : public ZEQ::ServiceFactory {
     fwtest::Journal* m_Journal;  // first: the analytics module below is made with it

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/FrameworkFixture.h"
+#include "support/FrameworkFixture.h"
 #include "framework/storage/IDataService.h"
 #include "framework/storage/SecurePlayerPrefsModule.h"
 #include "platform/prefs/PreferenceStore.h"

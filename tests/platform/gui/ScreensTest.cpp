@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -110,6 +110,21 @@ protected:
         ASSERT_TRUE(sdk.IsInterstitialReady("inter"));
         sdk.ShowInterstitial("inter");
         ASSERT_EQ(sdk.AdOnScreen(), ScreenAd::Interstitial);
+    }
+
+    // A rewarded ad on screen, just shown.
+    void ShowRewarded(AdMediationSdk& sdk) {
+        Platform::Sdk::AdNetworkSettings settings;
+        settings.fillRate = 1.0;
+        ASSERT_TRUE(sdk.Configure(settings, 1));
+        sdk.SetSdkKey("sdk-key");
+        sdk.InitializeSdk();
+        sdk.Tick(0.0);
+        sdk.LoadRewardedAd("reward");
+        sdk.Tick(settings.loadLatencySeconds + 0.1);
+        ASSERT_TRUE(sdk.IsRewardedAdReady("reward"));
+        sdk.ShowRewardedAd("reward");
+        ASSERT_EQ(sdk.AdOnScreen(), ScreenAd::Rewarded);
     }
 
     Engine::GameObject* canvas = nullptr;
@@ -227,6 +242,28 @@ TEST_F(ScreensTest, TheAdCoverHidesTheGameAndSwallowsEveryClickUntilClosed) {
     ExpectColor(Draw(), 70, 200, {255, 0, 0}, "the swatch again");
     EXPECT_TRUE(window->ClickAt({270, 480}));
     EXPECT_EQ(presses, 1);
+}
+
+TEST_F(ScreensTest, AFreshRewardedAdTakesNoClickOnItsCloseButtonForHalfASecond) {
+    AdMediationSdk& sdk = AdMediationSdk::Instance();
+    ASSERT_NO_FATAL_FAILURE(ShowRewarded(sdk));
+    const glm::vec2 frame(window->FramebufferSize());
+    const glm::vec2 cross = Gui::AdCover(nullptr).Arrange(frame).closeCenter;
+    // The second click of a double click, a moment after the first.
+    sdk.Tick(0.2);
+    EXPECT_FALSE(Gui::AdCover(nullptr).Arrange(frame).closeShown);
+    EXPECT_TRUE(window->ClickAt(cross));
+    EXPECT_EQ(sdk.AdOnScreen(), ScreenAd::Rewarded) << "too fresh to close";
+    Draw();  // drawn without its cross, as it takes no press
+
+    sdk.Tick(AdMediationSdk::PRESS_GUARD_SECONDS - 0.2);
+    const Gui::AdCoverLayout ready = Gui::AdCover(nullptr).Arrange(frame);
+    ASSERT_TRUE(ready.closeShown);
+    EXPECT_EQ(ready.closeCenter, cross) << "the button stays where it was";
+    EXPECT_TRUE(window->ClickAt(cross));
+    EXPECT_EQ(sdk.AdOnScreen(), ScreenAd::None);
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(taps, 0);
 }
 
 TEST_F(ScreensTest, AShownBannerIsAStripAboveTheBottomInset) {

@@ -42,6 +42,7 @@ TEST_F(SceneValuesTest, BadValuesNameTheFieldAndTheRule) {
         {"maxTubePosX", 0, "maxTubePosX"},
         {"tubePosYDistance", -2, "tubePosYDistance"},
         {"regularTubes", 15, "regularTubes"},
+        {"regularTubes", 2, "regularTubes"},
         {"slotsPerTube", 3, "slotsPerTube"},
         {"liftY", 1.0, "liftY"},
         {"testNumberTube", 20, "testNumberTube"},

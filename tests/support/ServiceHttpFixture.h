@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/http/LocalServer.h"
+#include "support/LocalServer.h"
 #include "platform/http/Client.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"

@@ -6,10 +6,11 @@
 
 #include <optional>
 
-#include "HubFixture.h"
+#include "support/HubFixture.h"
 #include "framework/Pool.h"
 #include "framework/storage/SecurityPlayerPrefs.h"
 #include "game/data/DataController.h"
+#include "support/Cases.h"
 
 namespace hubtest {
 namespace {
@@ -50,7 +51,7 @@ struct LoadCase {
     int undoCount;
     bool keptAsDamaged;
 };
-inline void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+using testsupport::PrintTo;
 
 
 class DataLoadTest : public DataControllerTest, public ::testing::WithParamInterface<LoadCase> {};

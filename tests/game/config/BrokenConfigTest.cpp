@@ -235,12 +235,12 @@ TEST_F(BrokenConfigTest, TheTextsLoadAsTheFilesDoAndAMissingTextIsAMissingFile) 
 }
 
 TEST_F(BrokenConfigTest, OneFileIsCheckedFromItsTextAsItsRecord) {
-    struct Case {
+    struct TextCase {
         std::string name;
         std::string text;
         std::string error;  // the one error's text; empty: none
     };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"inter_delay_v3.json", Pacing(0, 2, 4, 6, 10), ""},
         {"inter_delay_v3.json", Pacing(0, 2, 6, 6, 10), "f.json: inter90CountRequire: is 6, not above inter60CountRequire (6)"},
         {"difficulty_v4.json", Rows(R"({"x":3,"y":1,"z":0,"w":0})"), ""},

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/LevelJson.h"
-#include "app/PoolRecords.h"
+#include "devtools/PoolRecords.h"
 #include "devtools/CheatCode.h"
 #include "platform/scene/Time.h"
 #include "services/hub/ServicesController.h"

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <optional>
 
-#include "app/DeveloperKeys.h"
+#include "devtools/DeveloperKeys.h"
 #include "app/GameScene.h"
 #include "devtools/DevToolsSettings.h"
 #include "app/Options.h"

@@ -1,4 +1,4 @@
-#include "app/DeveloperKeys.h"
+#include "devtools/DeveloperKeys.h"
 
 #include <cctype>
 

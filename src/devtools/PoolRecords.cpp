@@ -1,4 +1,4 @@
-#include "app/PoolRecords.h"
+#include "devtools/PoolRecords.h"
 
 #include <functional>
 #include <map>

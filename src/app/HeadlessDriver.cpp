@@ -136,7 +136,7 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "record") {
         auto type = command.find("type");
         if (type == command.end() || !type->is_string()) return Error("record needs \"type\"");
-        auto record = PooledRecord(type->get<std::string>());
+        auto record = devtools::PooledRecord(type->get<std::string>());
         if (!record) return Error("no pooled record type \"" + type->get<std::string>() + "\"");
         return {{"ok", true}, {"record", *record}};
     }
@@ -145,8 +145,8 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
         auto fields = command.find("fields");
         if (type == command.end() || !type->is_string() || fields == command.end())
             return Error("set needs \"type\" and \"fields\"");
-        if (auto refused = SetPooledRecord(type->get<std::string>(), *fields)) return Error(*refused);
-        return {{"ok", true}, {"record", *PooledRecord(type->get<std::string>())}};
+        if (auto refused = devtools::SetPooledRecord(type->get<std::string>(), *fields)) return Error(*refused);
+        return {{"ok", true}, {"record", *devtools::PooledRecord(type->get<std::string>())}};
     }
     if (cmd == "log") {
         Json lines = Json::array();

@@ -100,7 +100,7 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     world.LoadScene([&] {
         start.scene = BuildGameScene(*sceneValues.board, SceneConfig{services.config, &start.config, &start.devtools});
         Engine::GameObject* keysObject = world.CreateObject("DeveloperKeys");
-        start.keys = keysObject->AddComponent<DeveloperKeys>();
+        start.keys = keysObject->AddComponent<devtools::DeveloperKeys>();
         start.keys->gamePlay = start.scene.gamePlay;
         start.keys->game = start.scene.game;
     });

@@ -16,7 +16,7 @@ namespace app {
 
 struct GameStart {
     SceneHandles scene;
-    DeveloperKeys* keys = nullptr;
+    devtools::DeveloperKeys* keys = nullptr;
     GameConfig config;
     DevToolsSettings devtools;
 };

@@ -37,9 +37,9 @@ int RunWindow(const Options& options) {
     windowed.windowed = true;
     auto start = StartGame(windowed, std::cerr);
     if (!start) return 1;
-    Engine::Ref<DeveloperKeys> keys(start->keys);
+    Engine::Ref<devtools::DeveloperKeys> keys(start->keys);
     window->SetKeyHandler([keys](int key) {
-        if (DeveloperKeys* s = keys.Get(); s && key > 0 && key < 128) s->Key(std::string(1, static_cast<char>(key)));
+        if (devtools::DeveloperKeys* s = keys.Get(); s && key > 0 && key < 128) s->Key(std::string(1, static_cast<char>(key)));
     });
 
     // The developer panel draws in the window's GUI frame and watches every release for its
@@ -63,7 +63,7 @@ int RunWindow(const Options& options) {
         }
         HeadlessDriver driver(start->scene);
         driver.onKey = [keys](const std::string& key) {
-            DeveloperKeys* s = keys.Get();
+            devtools::DeveloperKeys* s = keys.Get();
             return s && s->Key(key);
         };
         std::string line;

@@ -8,7 +8,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/RunSettings.h"
 
-namespace app {
+namespace devtools {
 
 bool DeveloperKeys::Key(const std::string& key) {
     // They pass the undo counter, the ads and the once-per-level flags: a maker's tool only.
@@ -35,4 +35,4 @@ bool DeveloperKeys::Key(const std::string& key) {
     }
 }
 
-}  // namespace app
+}  // namespace devtools

@@ -12,7 +12,7 @@
 
 class GameController;
 
-namespace app {
+namespace devtools {
 
 class DeveloperKeys : public BaseBehaviour {
 public:
@@ -23,4 +23,4 @@ public:
     bool Key(const std::string& key);
 };
 
-}  // namespace app
+}  // namespace devtools

@@ -10,7 +10,7 @@
 #include "game/records/PlayerSecret.h"
 #include "services/records/ServiceData.h"
 
-namespace app {
+namespace devtools {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::optional<std::string> SetPooledRecord(const std::string& type, const nlohma
     return it->second.write(fields);
 }
 
-}  // namespace app
+}  // namespace devtools

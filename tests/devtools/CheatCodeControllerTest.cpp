@@ -4,6 +4,7 @@
 #include <set>
 
 #include "devtools/CheatCode.h"
+#include "support/Cases.h"
 #include "devtools/CheatCodeController.h"
 #include "devtools/DevToolsScene.h"
 #include "framework/ModuleController.h"
@@ -16,13 +17,8 @@ using State = ZEQModules::ShowCheatCodeState;
 
 namespace {
 
-// Names the cases of a table after their `name` field.
-struct CaseName {
-    template <class P>
-    std::string operator()(const ::testing::TestParamInfo<P>& p) const {
-        return p.param.name;
-    }
-};
+using testsupport::CaseName;
+using testsupport::PrintTo;
 
 ABTestConfig TwoGroupTest(const std::string& key) {
     ABTestConfig test;

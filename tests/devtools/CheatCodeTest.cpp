@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devtools/CheatCode.h"
+#include "support/Cases.h"
 #include "devtools/DevToolsScene.h"
 #include "devtools/FrameTimeDisplay.h"
 #include "devtools/LogViewer.h"
@@ -29,13 +30,8 @@ using State = ZEQModules::ShowCheatCodeState;
 
 namespace {
 
-// Names the cases of a table after their `name` field.
-struct CaseName {
-    template <class P>
-    std::string operator()(const ::testing::TestParamInfo<P>& p) const {
-        return p.param.name;
-    }
-};
+using testsupport::CaseName;
+using testsupport::PrintTo;
 
 std::vector<std::string> Texts(const std::vector<CheatCodeParam*>& commands) {
     std::vector<std::string> out;

@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/BoardCamera.h"
+#include "app/ConsentScreen.h"
 #include "app/GameScreens.h"
 #include "app/LifecycleProbe.h"
 #include "devtools/DevToolsScene.h"
@@ -54,6 +55,10 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     h.board = board.board;
     ScreenHandles screens = BuildScreens(*h.board);
     h.camera = AddBoardCamera(h.board, NIGHT_SKY, CoveredBand(*screens.playScreen));
+
+    // The consent gate sits outside the dispatcher's branch, which it holds until consent is
+    // settled: switching the dispatcher off must not hide it.
+    if (config.services) h.consent = BuildConsentScreen(config.privacyPolicyUrl);
 
     h.dispatcher = world.CreateObject("EventController");
     auto* dispatcher = h.dispatcher->AddComponent<ZEQ::EventController>();

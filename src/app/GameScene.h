@@ -3,6 +3,7 @@
 // dispatcher and the static container, and the scene values.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/BoardSceneValues.h"
@@ -17,6 +18,7 @@ struct DevToolsSettings;
 struct GameConfig;
 namespace ZEQ {
 class ABTestController;
+class ConsentController;
 class ServicesController;
 class WavesController;
 struct ServicesConfig;
@@ -45,6 +47,7 @@ struct SceneHandles {
     GameController* game = nullptr;         // with the game flow (a services configuration given)
     ZEQ::ABTestController* abTest = nullptr;
     ZEQ::WavesController* waves = nullptr;
+    ZEQ::ConsentController* consent = nullptr;  // the start-up consent gate (with the services)
     ZEQModules::CheatCode* cheatCode = nullptr;                      // below the module holder
     ZEQModules::CheatCodeController* cheatCodeController = nullptr;  // with the game flow
 };
@@ -53,6 +56,7 @@ struct SceneHandles {
 struct SceneConfig {
     std::shared_ptr<ZEQ::ServicesConfig> services;
     const GameConfig* game = nullptr;
+    std::string privacyPolicyUrl;  // the consent screen's page; empty: the built-in one
     const DevToolsSettings* devtools = nullptr;  // null: the defaults
 };
 

@@ -8,6 +8,7 @@
 #include "devtools/CheatCode.h"
 #include "platform/scene/Time.h"
 #include "services/hub/ServicesController.h"
+#include "platform/browser/SystemBrowser.h"
 #include "platform/input/TapTarget.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "board/GamePlaySprite.h"
@@ -53,8 +54,10 @@ Json Node(const Engine::GameObject& object) {
 
 Json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
-HeadlessDriver::HeadlessDriver(SceneHandles scene)
-    : m_Scene(scene), m_Log(std::make_shared<Engine::CaptureSink>()) {
+HeadlessDriver::HeadlessDriver(SceneHandles scene, std::shared_ptr<Engine::CaptureSink> startLog)
+    : m_Scene(scene), m_Log(startLog) {
+    if (m_Log) return;
+    m_Log = std::make_shared<Engine::CaptureSink>();
     Engine::Log::AddSink(m_Log);
 }
 
@@ -116,6 +119,10 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "cheat_password") return CheatPassword(command);
     if (cmd == "gesture") return Gesture(command);
     if (cmd == "cheat_close") return CheatClose();
+    if (cmd == "opened") {
+        const auto& browser = Platform::Browser::SystemBrowser::Instance();
+        return {{"ok", true}, {"opened", browser.Opened()}, {"refused", browser.Refused()}};
+    }
     if (cmd == "events") {
         Json events = Json::array();
         for (const auto& e : ZEQ::ServicesController::PushedEvents()) {
@@ -243,7 +250,10 @@ Json HeadlessDriver::Ad(const nlohmann::json& command) {
     Json banners = Json::array();
     for (const auto& banner : sdk.Banners())
         banners.push_back({{"adUnitId", banner.adUnitId}, {"shown", banner.shown}});
-    return {{"ok", true}, {"taken", taken}, {"onScreen", ScreenAdName(sdk.AdOnScreen())}, {"banners", banners}};
+    // What the mediation module told the SDK about consent once it started; null before.
+    const Json userConsent = sdk.IsUserConsentSet() ? Json(sdk.HasUserConsent()) : Json(nullptr);
+    return {{"ok", true},          {"taken", taken},   {"onScreen", ScreenAdName(sdk.AdOnScreen())},
+            {"banners", banners}, {"userConsent", userConsent}};
 }
 
 Json HeadlessDriver::Ab(const nlohmann::json& command) {

@@ -19,7 +19,9 @@ class HeadlessDriver {
 public:
     static constexpr double FRAME_STEP = 1.0 / 60.0;
 
-    explicit HeadlessDriver(SceneHandles scene);
+    // `startLog`: a sink added before the scene was built, so `log` also answers what the start
+    // wrote (the consent gate may decide inside the scene load); without one the driver adds its own.
+    explicit HeadlessDriver(SceneHandles scene, std::shared_ptr<Engine::CaptureSink> startLog = nullptr);
     ~HeadlessDriver();
 
     // Handles one command line and gives its answer.

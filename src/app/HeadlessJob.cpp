@@ -36,11 +36,17 @@ nlohmann::ordered_json Summary(HeadlessDriver& driver, const SceneHandles& scene
 }  // namespace
 
 int RunHeadless(const Options& options, std::istream& in, std::ostream& out) {
+    // Added first, so the driver's `log` holds what the scene load wrote too.
+    auto startLog = std::make_shared<Engine::CaptureSink>();
+    Engine::Log::AddSink(startLog);
     auto start = StartGame(options, std::cerr);
-    if (!start) return 1;
+    if (!start) {
+        Engine::Log::RemoveSink(startLog);
+        return 1;
+    }
     const SceneHandles& scene = start->scene;
 
-    HeadlessDriver driver(scene);
+    HeadlessDriver driver(scene, startLog);
     devtools::DeveloperKeys* keys = start->keys;
     Engine::Ref<devtools::DeveloperKeys> keysRef(keys);
     driver.onKey = [keysRef](const std::string& key) {

@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace app {
 
@@ -16,9 +18,12 @@ std::string Usage() {
     return "usage: huestack [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--mode device|editor]\n"
            "                [--platform android|ios] [--seed N] [--device phone|tablet]\n"
            "                [--screenshot FILE] [--script FILE]\n"
+           "                [--consent-state 0|1|2|3|never] [--consent-latency SECONDS] [--privacy-url ADDRESS]\n"
            "  without --headless the board runs in a window; --frames N stops it after N frames,\n"
            "  --screenshot FILE writes the last frame as PNG (after 30 frames unless --frames says),\n"
-           "  --script FILE runs driver commands (JSON lines, as --headless reads) before the frames\n";
+           "  --script FILE runs driver commands (JSON lines, as --headless reads) before the frames;\n"
+           "  --consent-state and --consent-latency set what the ad SDK stand-in answers the consent\n"
+           "  gate (over sdk/ad_network.json), --privacy-url the page the consent screen opens\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -53,6 +58,30 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.screenshot = args[++i];
+        } else if (a == "--consent-state") {
+            if (!value(v)) return std::nullopt;
+            if (v == "never") {
+                o.consentNever = true;
+                o.consentState.reset();
+            } else if (v == "0" || v == "1" || v == "2" || v == "3") {
+                o.consentState = v[0] - '0';
+                o.consentNever = false;
+            } else {
+                error = "--consent-state takes 0, 1, 2, 3 or never, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--consent-latency") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const double seconds = v.empty() ? -1.0 : std::strtod(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !std::isfinite(seconds) || seconds < 0.0 ||
+                seconds > 86400.0) {
+                error = "--consent-latency takes a number of seconds from 0 to 86400, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.consentLatency = seconds;
+        } else if (a == "--privacy-url") {
+            if (!value(o.privacyUrl)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--assets") {

@@ -20,6 +20,13 @@ struct Options {
     std::optional<std::int64_t> seed;    // --seed N
     std::string device = "phone";        // --device phone|tablet
     std::string screenshot;              // --screenshot FILE: the window writes its last frame here as PNG
+    // The ad SDK stand-in's consent answer, over its asset values: --consent-state 0|1|2|3 (the
+    // consent dialog state it reports) or never (it never reports its start), and
+    // --consent-latency SECONDS (from a start-up request to that report).
+    std::optional<int> consentState;
+    bool consentNever = false;
+    std::optional<double> consentLatency;
+    std::string privacyUrl;              // --privacy-url ADDRESS: the consent screen's privacy page
     bool help = false;
 };
 

@@ -8,6 +8,7 @@
 #include "game/config/GameConfigLoader.h"
 #include "game/config/SceneValuesLoader.h"
 #include "services/hub/ServicesConfigLoader.h"
+#include "platform/browser/SystemBrowser.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "platform/sdk/AdNetworkSettings.h"
@@ -91,14 +92,21 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     Platform::Sdk::SocialAnalyticsSdk::Instance().SetDataFolder(dataFolder);
     Platform::Sdk::AttributionSdk::Instance().SetDataFolder(dataFolder);
     std::uint64_t adSeed = static_cast<std::uint64_t>(seed) ^ 0xad5eedull;
-    Platform::Sdk::AdMediationSdk::Instance().Configure(*adNetwork.settings, static_cast<std::uint32_t>(SplitMix64(adSeed)));
+    Platform::Sdk::AdNetworkSettings adSettings = *adNetwork.settings;
+    if (options.consentState) adSettings.consentDialogState = *options.consentState;
+    if (options.consentNever) adSettings.sdkNeverStarts = true;
+    if (options.consentLatency) adSettings.sdkStartLatencySeconds = *options.consentLatency;
+    Platform::Sdk::AdMediationSdk::Instance().Configure(adSettings, static_cast<std::uint32_t>(SplitMix64(adSeed)));
+    // Headless runs list the pages they would open and start no browser.
+    Platform::Browser::SystemBrowser::Instance().SetLaunching(options.windowed);
 
     GameStart start;
     start.config = *config.config;
     start.devtools = *devtools.settings;
     auto& world = Engine::World::Instance();
     world.LoadScene([&] {
-        start.scene = BuildGameScene(*sceneValues.board, SceneConfig{services.config, &start.config, &start.devtools});
+        start.scene = BuildGameScene(*sceneValues.board,
+                                     SceneConfig{services.config, &start.config, options.privacyUrl, &start.devtools});
         Engine::GameObject* keysObject = world.CreateObject("DeveloperKeys");
         start.keys = keysObject->AddComponent<devtools::DeveloperKeys>();
         start.keys->gamePlay = start.scene.gamePlay;

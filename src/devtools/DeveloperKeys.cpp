@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "framework/EventController.h"
 #include "framework/Pool.h"
 #include "game/flow/GameController.h"
 #include "game/records/Game.h"
@@ -14,6 +15,9 @@ bool DeveloperKeys::Key(const std::string& key) {
     // They pass the undo counter, the ads and the once-per-level flags: a maker's tool only.
     if (!Engine::Application::IsEditor()) return false;
     if (key.size() != 1 || !gamePlay || !gamePlay->currentLevelSprite) return false;
+    // While the consent gate holds the game nothing of it may start, a level least of all.
+    if (const auto* dispatcher = ZEQ::EventController::Instance(); dispatcher && !dispatcher->IsInitialised())
+        return false;
     LevelSprite& board = *gamePlay->currentLevelSprite;
     auto switches = ZEQ::Pool::Get<ZEQ::Game>();
     auto toggle = [](bool& flag, const char* name) {

@@ -12,18 +12,18 @@ struct ServicesConfig;
 class IConsentGate {
 public:
     virtual ~IConsentGate() = default;
-    // Calls onGetDone once, on the main thread, when consent is settled.
-    virtual void StartGetConsent(std::shared_ptr<const ServicesConfig> config,
-                                 std::function<void()> onGetDone) = 0;
+    // Calls onGetDone once, on the main thread, when consent is settled. The gate may write
+    // into the configuration (the trimmed SDK key).
+    virtual void StartGetConsent(std::shared_ptr<ServicesConfig> config, std::function<void()> onGetDone) = 0;
     // The configuration to use when no services hub is registered.
-    virtual std::shared_ptr<const ServicesConfig> DefaultServicesConfig() const = 0;
+    virtual std::shared_ptr<ServicesConfig> DefaultServicesConfig() const = 0;
 };
 
 // Registered in Controllers by the services hub.
 class IServicesConfigSource {
 public:
     virtual ~IServicesConfigSource() = default;
-    virtual std::shared_ptr<const ServicesConfig> GetServicesConfig() const = 0;
+    virtual std::shared_ptr<ServicesConfig> GetServicesConfig() const = 0;
 };
 
 }  // namespace ZEQ

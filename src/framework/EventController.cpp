@@ -78,7 +78,7 @@ void EventController::PassConsentGate() {
     }
     // Hold every controller until consent is settled: the engine stops our own steps too.
     gameObject()->SetActive(false);
-    std::shared_ptr<const ServicesConfig> config;
+    std::shared_ptr<ServicesConfig> config;
     if (auto* source = Controllers::Get<IServicesConfigSource>()) {
         config = source->GetServicesConfig();
     } else {
@@ -94,9 +94,17 @@ void EventController::PassConsentGate() {
         *done = true;
         EventController* dispatcher = self.Get();
         if (!dispatcher || dispatcher->IsDestroyPending() || s_Instance.Get() != dispatcher) return;
+        // Switching on wakes the subtree's objects; OnEnable, which the engine calls before it
+        // reaches them, initialises first, so the controllers' wake-up step still comes before
+        // anything below wakes by itself.
+        dispatcher->m_IsConsentSettled = true;
         dispatcher->gameObject()->SetActive(true);
         dispatcher->InitFromAwake();
     });
+}
+
+void EventController::OnEnable() {
+    if (m_IsConsentSettled) InitFromAwake();
 }
 
 void EventController::InitFromAwake() {
@@ -191,6 +199,11 @@ void EventController::RaiseEventLocal(const std::string& gameEvent, const EventP
 void EventController::RaiseEventDelay(float timeDelay, const std::string& gameEvent, const EventParam& param) {
     EventController* live = s_Instance.Get();
     if (!live) return;
+    if (!live->IsInitialised()) {
+        Engine::Log::Warning("EventController: event \"" + gameEvent +
+                             "\" raised with a delay before the listeners were collected; dropped");
+        return;
+    }
     live->StartRoutine(live->DelayEvent(timeDelay, gameEvent, param));
 }
 

@@ -62,6 +62,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
@@ -85,6 +86,7 @@ private:
     static inline Engine::Ref<EventController> s_Instance;
     static inline Engine::Ref<StaticObjectsContainer> s_StaticObjects;
     static inline bool s_IsCheckInstance = false;
+    bool m_IsConsentSettled = false;  // the gate has called back
 
     std::optional<std::vector<Engine::Ref<IEventListener>>> m_Listeners;
     std::optional<std::vector<Engine::Ref<IEventAwake>>> m_AwakeEvents;

@@ -107,7 +107,9 @@ const Case CASES[] = {
      {"--platform ios"}, 0, "", "ApplovinConfig"},
     {"the running platform's key blank", SERVICES,
      [](const fs::path& f) { Edit(f, [](ordered_json& j) { j["ApplovinConfig"]["android"]["appID"] = " "; }); },
-     {"--platform android"}, 0, "ApplovinConfig.android.appID is empty in the services configuration: the game runs without advertisements", ""},
+     // With no key to ask the ad SDK with, the consent gate asks the player first (the game then
+     // runs without advertisements: tests/app/ConsentFlowTest.cpp).
+     {"--platform android"}, 0, "Applovin ID null, cannot init SDK for Consent", ""},
 };
 
 TEST(BrokenAssets, EachBrokenFileStopsTheProgramWithItsMessageAndWhatCanRunRuns) {

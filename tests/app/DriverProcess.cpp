@@ -50,6 +50,16 @@ DriverRun RunDriver(const std::vector<std::string>& commands, const std::vector<
 
 namespace testsupport {
 
+DriverRun RunDriverPastConsent(const std::vector<std::string>& commands, const std::vector<std::string>& options,
+                               const std::string& dataDir) {
+    std::vector<std::string> script = {R"({"cmd":"tap","path":"ConsentController/canvasConsent/panelConsent/btnAccept"})"};
+    script.insert(script.end(), commands.begin(), commands.end());
+    DriverRun run = RunDriver(script, options, dataDir);
+    // A panel that was never up leaves the tap untaken; the gate is passed either way.
+    if (!run.answers.empty() && run.answers.front().value("ok", false)) run.answers.erase(run.answers.begin());
+    return run;
+}
+
 DriverRun RunDriverThenKill(const std::vector<std::string>& commands, const std::vector<std::string>& options,
                             const std::string& dataDir) {
     std::vector<std::string> args = {HUESTACK_BINARY, "--headless", "--data-dir", dataDir};

@@ -20,6 +20,11 @@ struct DriverRun {
 DriverRun RunDriver(const std::vector<std::string>& commands, const std::vector<std::string>& options = {},
                     const std::string& dataDir = "");
 
+// As RunDriver, with the consent panel accepted first (the editor, which asks no ad SDK, shows it
+// on a fresh data folder); the accept's own answer is left out, so `answers` match `commands`.
+DriverRun RunDriverPastConsent(const std::vector<std::string>& commands, const std::vector<std::string>& options = {},
+                               const std::string& dataDir = "");
+
 // As RunDriver, but once every command is answered the process is killed, as the system kills an
 // app in the background: no quit, so only what the game saved by itself is left in `dataDir`.
 DriverRun RunDriverThenKill(const std::vector<std::string>& commands, const std::vector<std::string>& options,

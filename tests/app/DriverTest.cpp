@@ -14,6 +14,7 @@
 #include "DriverProcess.h"
 
 using testsupport::RunDriver;
+using testsupport::RunDriverPastConsent;
 using nlohmann::json;
 
 namespace {
@@ -93,9 +94,9 @@ TEST(Driver, TheSameSeedDealsTheSameLevels) {
                                              R"({"cmd":"key","key":"N"})", R"({"cmd":"board"})",
                                              R"({"cmd":"key","key":"N"})", R"({"cmd":"board"})"};
     // The new deal is a developer key's.
-    auto a = RunDriver(script, {"--seed", "42", "--mode", "editor"});
-    auto b = RunDriver(script, {"--seed", "42", "--mode", "editor"});
-    auto c = RunDriver(script, {"--seed", "43", "--mode", "editor"});
+    auto a = RunDriverPastConsent(script, {"--seed", "42", "--mode", "editor"});
+    auto b = RunDriverPastConsent(script, {"--seed", "42", "--mode", "editor"});
+    auto c = RunDriverPastConsent(script, {"--seed", "43", "--mode", "editor"});
     ASSERT_EQ(a.answers.size(), 5u);
     ASSERT_EQ(c.answers.size(), 5u);
     EXPECT_EQ(a.answers[2]["level"], 6);
@@ -106,7 +107,7 @@ TEST(Driver, TheSameSeedDealsTheSameLevels) {
 }
 
 TEST(Driver, DeveloperKeysAndRecordsChangeTheSwitches) {
-    auto run = RunDriver(
+    auto run = RunDriverPastConsent(
         {
         R"({"cmd":"key","key":"H"})",
         R"({"cmd":"record","type":"Game"})",
@@ -184,7 +185,7 @@ TEST(Driver, DeveloperKeysWorkInEditorModeOnly) {
     const std::size_t first = 3;  // the board and switches before the first key
     for (const std::string mode : {"editor", "device"}) {
         SCOPED_TRACE(mode);
-        const auto run = RunDriver(script, {"--mode", mode});
+        const auto run = RunDriverPastConsent(script, {"--mode", mode});
         ASSERT_EQ(run.answers.size(), script.size());
         ASSERT_EQ(run.answers[first]["moveCount"], 1);
         for (std::size_t i = 0; i < std::size(KEYS); ++i) {

@@ -27,6 +27,19 @@ protected:
     }
 };
 
+// A scene object below the dispatcher that takes its engine wake-up directly, as the game's
+// controller does: it must wake after the dispatcher's own wake-up step.
+class EngineWoken : public Engine::Component {
+public:
+    explicit EngineWoken(Journal& journal) : m_Journal(&journal) {}
+
+protected:
+    void Awake() override { m_Journal->push_back("Engine.Woken"); }
+
+private:
+    Journal* m_Journal;
+};
+
 class ConsentGateTest : public FrameworkTest {
 protected:
     void SetUp() override {
@@ -46,6 +59,7 @@ protected:
             GameObject* root = Make("EventController");
             m_Dispatcher = Dispatcher(root);
             if (withHub) m_Hub = Make("Hub", root)->AddComponent<TestHub>();
+            Make("Engine", root)->AddComponent<EngineWoken>(m_Journal);
             Rec(root, "A");
         });
     }
@@ -60,7 +74,7 @@ protected:
     Journal Steps() const {
         Journal out;
         for (const auto& line : m_Journal)
-            if (!line.ends_with(".Locate")) out.push_back(line);
+            if (!line.ends_with(".Locate") && line != "Engine.Woken") out.push_back(line);
         return out;
     }
 
@@ -110,6 +124,25 @@ TEST_F(ConsentGateTest, WithoutAServicesHubTheGateGetsItsDefaultConfigurationAnd
     Frames(1);
     EXPECT_THAT(Who("Update"), ElementsAre("S", "A"));
 }
+
+class GateWakeOrderTest : public ConsentGateTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GateWakeOrderTest, TheWakeUpStepComesBeforeAnythingBelowTheDispatcherWakesByItself) {
+    const bool answerAtOnce = GetParam();
+    Build(true, answerAtOnce);
+    Frames(2);
+    if (!answerAtOnce) {
+        EXPECT_THAT(Who("Awake"), IsEmpty()) << "held: nothing below the dispatcher is awake";
+        m_Gate->Fire();
+    }
+    Journal wakes;
+    for (const auto& line : m_Journal)
+        if (line.ends_with(".Awake") || line == "Engine.Woken") wakes.push_back(line);
+    EXPECT_THAT(wakes, ElementsAre("S.Awake", "A.Awake", "Engine.Woken"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GateWakeOrderTest, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "SecondStart" : "AfterTheWait"; });
 
 TEST_F(ConsentGateTest, CallbackActsOnlyTheFirstTime) {
     Build(true);

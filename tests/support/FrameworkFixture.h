@@ -109,9 +109,9 @@ private:
 
 // A configuration handed through the gate, told apart by its owner: the framework only passes
 // the pointer along, so a token needs no complete ServicesConfig.
-using ConfigPtr = std::shared_ptr<const ZEQ::ServicesConfig>;
+using ConfigPtr = std::shared_ptr<ZEQ::ServicesConfig>;
 inline ConfigPtr ConfigToken() {
-    return ConfigPtr(std::make_shared<int>(0), static_cast<const ZEQ::ServicesConfig*>(nullptr));
+    return ConfigPtr(std::make_shared<int>(0), static_cast<ZEQ::ServicesConfig*>(nullptr));
 }
 inline bool SameConfig(const ConfigPtr& a, const ConfigPtr& b) {
     return !a.owner_before(b) && !b.owner_before(a);

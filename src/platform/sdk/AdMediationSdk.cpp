@@ -35,6 +35,17 @@ void Deliver(std::function<void()> deliver) {
     });
 }
 
+// The same, at once and in the caller's step: for notifications that arrive as engine callbacks.
+void DeliverNow(const std::function<void()>& deliver) {
+    try {
+        deliver();
+    } catch (const std::exception& e) {
+        Engine::Log::Exception(OWNER + "a callback threw: " + e.what());
+    } catch (...) {
+        Engine::Log::Exception(OWNER + "a callback threw");
+    }
+}
+
 const char* KindName(AdFormat format) {
     return format == AdFormat::Rewarded ? "rewarded ad" : "interstitial";
 }
@@ -67,8 +78,8 @@ constexpr double TIME_SLACK = 1e-9;
 bool Reached(double seconds, double threshold) { return seconds + TIME_SLACK >= threshold; }
 }  // namespace
 
-void AdMediationSdk::Queue(double delay, std::function<void()> deliver, std::uint64_t showId) {
-    m_Queue.push_back({m_Now + std::max(0.0, delay), ++m_LastOrder, showId, std::move(deliver)});
+void AdMediationSdk::Queue(double delay, std::function<void()> deliver, std::uint64_t showId, bool direct) {
+    m_Queue.push_back({m_Now + std::max(0.0, delay), ++m_LastOrder, showId, direct, std::move(deliver)});
 }
 
 void AdMediationSdk::Tick(double realSeconds) {
@@ -96,7 +107,11 @@ void AdMediationSdk::Tick(double realSeconds) {
     for (auto& pending : due) {
         // A handler that reset the SDK ends the batch: nothing of the old run may reach the new one.
         if (m_Generation != generation) break;
-        Deliver(std::move(pending.deliver));
+        if (pending.direct) {
+            DeliverNow(pending.deliver);
+        } else {
+            Deliver(std::move(pending.deliver));
+        }
     }
 }
 
@@ -126,9 +141,15 @@ void AdMediationSdk::InitializeSdk() {
         Engine::Log::Error(OWNER + "InitializeSdk without an SDK key, the SDK is not started");
         return;
     }
+    if (m_Network.Settings().sdkNeverStarts) {
+        Engine::Log::Message(OWNER + "start-up requested; this network is set never to report it");
+        return;
+    }
     if (m_InitPending) return;  // the pending answer serves this request too
     m_InitPending = true;
-    Queue(0.0, [this] {
+    // Straight to the listeners when due, not through the main-thread dispatcher: the consent
+    // gate waits for this notification before anything drains that queue.
+    Queue(m_Network.Settings().sdkStartLatencySeconds, [this] {
         m_InitPending = false;
         if (!m_Initialized) Engine::Log::Message(OWNER + "initialised with " + LocalAdNetwork::NETWORK_NAME);
         m_Initialized = true;
@@ -136,7 +157,7 @@ void AdMediationSdk::InitializeSdk() {
         configuration.consentDialogState =
             static_cast<ConsentDialogState>(m_Network.Settings().consentDialogState);
         m_OnSdkInitialized.Invoke(configuration);
-    });
+    }, 0, true);
 }
 
 void AdMediationSdk::SetHasUserConsent(bool hasConsent) {

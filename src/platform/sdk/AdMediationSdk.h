@@ -2,7 +2,9 @@
 // Local stand-in for the ad mediation SDK, backed by the local ad network (LocalAdNetwork).
 // Every callback of the SDK is delivered on the main thread through the main-thread dispatcher
 // during Tick, never inside the call that caused it, as the real SDK's answers come later; an
-// answer caused during a Tick's deliveries waits for the next Tick. Main thread only.
+// answer caused during a Tick's deliveries waits for the next Tick. The initialised notification
+// alone goes straight to its listeners inside Tick, as an engine callback: the consent gate waits
+// for it while nothing drains the dispatcher. Main thread only.
 //
 // Sections: clock - SDK - banners - interstitial ads - rewarded ads - the ad on screen (what the
 // window draws as a full-screen cover; the headless driver's {"cmd":"ad","action":"watch|close|
@@ -11,7 +13,8 @@
 //
 // What of the real mediation SDK it covers:
 //  Implemented
-//   [x] SDK key, initialisation with its configuration callback (consent dialog state)
+//   [x] SDK key, initialisation with its configuration callback (consent dialog state 0 to 3;
+//       the start's latency, or no start at all, as set)
 //   [x] user consent: set, read, whether it was set
 //   [x] banners: create (hidden), show, hide, the adaptive height for phone and tablet, clicks,
 //       loaded / load failed / revenue paid events, retry after a failed load
@@ -86,9 +89,10 @@ public:
     // ---- SDK ---------------------------------------------------------------------------------
     void SetSdkKey(std::string sdkKey);  // must precede InitializeSdk
     const std::string& SdkKey() const { return m_SdkKey; }
-    // OnSdkInitialized() fires at the next Tick, carrying the consent dialog state of the
-    // settings; asked again (also when already initialised) it fires again, once per Tick
-    // however often it was asked. Without a key nothing starts.
+    // OnSdkInitialized() fires at the first Tick once the settings' start latency has passed,
+    // carrying their consent dialog state; asked again (also when already initialised) it fires
+    // again, once however often it was asked meanwhile. Without a key, or on a network set never
+    // to start, nothing starts.
     void InitializeSdk();
     bool IsInitialized() const { return m_Initialized; }
     SdkEvent<SdkConfiguration>& OnSdkInitialized() { return m_OnSdkInitialized; }
@@ -173,10 +177,11 @@ private:
         double due = 0.0;
         std::uint64_t order = 0;
         std::uint64_t showId = 0;  // the show it belongs to, so a failed display can drop it
+        bool direct = false;       // delivered in Tick itself, not through the dispatcher
         std::function<void()> deliver;
     };
 
-    void Queue(double delay, std::function<void()> deliver, std::uint64_t showId = 0);
+    void Queue(double delay, std::function<void()> deliver, std::uint64_t showId = 0, bool direct = false);
     void Load(AdFormat format, const std::string& adUnitId);
     bool IsReady(AdFormat format, const std::string& adUnitId) const;
     void Show(AdFormat format, const std::string& adUnitId, const std::string& placement);

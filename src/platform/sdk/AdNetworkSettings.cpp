@@ -12,7 +12,8 @@ namespace Platform::Sdk {
 namespace {
 
 using Json = Records::Json;
-using NumberMember = std::variant<double AdNetworkSettings::*, int AdNetworkSettings::*>;
+using NumberMember =
+    std::variant<double AdNetworkSettings::*, int AdNetworkSettings::*, bool AdNetworkSettings::*>;
 
 constexpr double NO_LIMIT = std::numeric_limits<double>::infinity();
 
@@ -24,6 +25,7 @@ struct Field {
     bool minExclusive;
     double max;
     const char* rule;
+    bool optional = false;  // a file without it keeps the default
 };
 
 const Field FIELDS[] = {
@@ -38,13 +40,20 @@ const Field FIELDS[] = {
      "must be a whole number from 1 to 250"},
     {"bannerHeightTabletDp", &AdNetworkSettings::bannerHeightTabletDp, 1.0, false, 250.0,
      "must be a whole number from 1 to 250"},
-    {"consentDialogState", &AdNetworkSettings::consentDialogState, 0.0, false, 2.0,
-     "must be 0 (not known), 1 (consent applies) or 2 (it does not apply)"},
+    {"consentDialogState", &AdNetworkSettings::consentDialogState, 0.0, false, 3.0,
+     "must be 0 (not known), 1 (consent applies), 2 (it does not apply) or 3"},
     {"ecpm", &AdNetworkSettings::ecpm, 0.0, false, NO_LIMIT, "must be a number of 0 or more"},
+    {"sdkStartLatencySeconds", &AdNetworkSettings::sdkStartLatencySeconds, 0.0, false, NO_LIMIT,
+     "must be a number of 0 or more", true},
+    {"sdkNeverStarts", &AdNetworkSettings::sdkNeverStarts, 0.0, false, 1.0, "must be true or false", true},
 };
 
 bool IsWhole(const Field& field) {
     return std::holds_alternative<int AdNetworkSettings::*>(field.member);
+}
+
+bool IsSwitch(const Field& field) {
+    return std::holds_alternative<bool AdNetworkSettings::*>(field.member);
 }
 
 double Get(const AdNetworkSettings& settings, const Field& field) {
@@ -68,6 +77,14 @@ bool InRange(const Field& field, double value) {
 // The field's value into settings; false (with an error) when it is not a number of the right kind.
 bool ReadField(const Json& value, const Field& field, AdNetworkSettings& settings,
                const std::string& fileName, std::vector<SettingsError>& errors) {
+    if (IsSwitch(field)) {
+        if (!value.is_boolean()) {
+            errors.push_back({fileName, field.name, std::string(field.rule) + ", got " + Records::KindOf(value)});
+            return false;
+        }
+        settings.*std::get<bool AdNetworkSettings::*>(field.member) = value.get<bool>();
+        return true;
+    }
     if (!value.is_number()) {
         errors.push_back({fileName, field.name, std::string(field.rule) + ", got " + Records::KindOf(value)});
         return false;
@@ -111,6 +128,7 @@ AdNetworkSettingsLoad ParseAdNetworkSettings(std::string_view text, const std::s
     for (const auto& field : FIELDS) {
         const auto found = json->find(field.name);
         if (found == json->end()) {
+            if (field.optional) continue;
             result.errors.push_back({fileName, field.name, std::string("is missing; it ") + field.rule});
         } else if (ReadField(*found, field, settings, fileName, result.errors) &&
                    !InRange(field, Get(settings, field))) {

@@ -1,6 +1,6 @@
 #pragma once
 // Settings of the local ad network behind the ad mediation stand-in, read from the asset
-// sdk/ad_network.json of the assets folder. Every field is required; the rules:
+// sdk/ad_network.json of the assets folder. Every field is required but the last two; the rules:
 //
 //   fillRate                        number, 0..1: the chance that a load is filled
 //   loadLatencySeconds              number, 0 or more: real seconds from a load to its answer
@@ -8,9 +8,13 @@
 //   interstitialCloseDelaySeconds   number, 0 or more: when an interstitial's close button appears
 //   bannerHeightPhoneDp             whole number, 1..250: banner height on a phone (dp)
 //   bannerHeightTabletDp            whole number, 1..250: banner height on a tablet (dp)
-//   consentDialogState              0, 1 or 2: what the SDK says about consent where the player is
-//                                   (0 not known, 1 consent applies, 2 it does not apply)
+//   consentDialogState              0 to 3: what the SDK says about consent where the player is
+//                                   (0 not known, 1 consent applies, 2 it does not apply, 3 a
+//                                   state of a newer SDK that the game treats as "does not apply")
 //   ecpm                            number, 0 or more: made-up revenue per thousand impressions (USD)
+//   sdkStartLatencySeconds          number, 0 or more, default 0: real seconds from a start-up
+//                                   request to the SDK's initialised notification
+//   sdkNeverStarts                  true or false, default false: the SDK never reports its start
 //
 // A file that breaks a rule is refused with one error per broken rule, each naming the file,
 // the field and the rule; an unknown field is an error too, so a misspelt name is not ignored.
@@ -37,6 +41,8 @@ struct AdNetworkSettings {
     int bannerHeightTabletDp = 90;
     int consentDialogState = 2;
     double ecpm = 4.0;
+    double sdkStartLatencySeconds = 0.0;
+    bool sdkNeverStarts = false;
 
     bool operator==(const AdNetworkSettings&) const = default;
 };

@@ -22,6 +22,7 @@ enum class BannerPosition {
 };
 
 // Whether consent must be asked where the player is: 0 not yet known, 1 it applies, 2 it does not.
+// Newer SDKs add states above 2; readers compare the value, not the names.
 enum class ConsentDialogState { Unknown = 0, Applies = 1, DoesNotApply = 2 };
 
 struct SdkConfiguration {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/RunSettings.h"
 
@@ -76,8 +75,7 @@ void ApplovinModule::OnSdkInitialized() {
     // The SDK answers every later start-up request again; the module starts once.
     if (m_IsInit) return;
     m_IsInit = true;
-    // The consent the gate stored, not an assumed one: the gate may have been refused.
-    m_IsAcceptConsent = Platform::Preferences::Store().HasKey(CONSENT_KEY);
+    // The consent the module was started with (the hub's binding reads the stored one).
     m_Sdk->SetHasUserConsent(m_IsAcceptConsent);
     InitBanner();
     InitializeInterstitialAds();

@@ -6,8 +6,8 @@
 //
 //   Init(config, consent, autoReload, afterInit)  the running platform's ids, trimmed in place;
 //       without an application key nothing starts and every request answers FAIL. On the SDK's
-//       initialised event: the consent stored by the consent gate goes to the SDK, the ad events
-//       are subscribed, afterInit(true) runs.
+//       initialised event: `consent` goes to the SDK, the ad events are subscribed,
+//       afterInit(true) runs.
 //
 // A result posted to a slot is taken out of the slot first, so a callback that asks again keeps
 // its new request. Events of other ad units (another module on the same SDK) are ignored.
@@ -27,7 +27,6 @@ namespace ZEQ {
 
 class ApplovinModule final : public IAdsService {
 public:
-    static constexpr const char* CONSENT_KEY = "IS_ACCEPT_CONSENT";  // written by the consent gate
     static constexpr std::int32_t MAX_RELOAD_AFTER_FAIL = 3;           // per kind, per run
 
     ApplovinModule();  // over the process-wide SDK

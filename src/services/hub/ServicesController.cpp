@@ -19,6 +19,7 @@
 #include "platform/scene/World.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "services/analytics/KochavaAnalyticModule.h"
+#include "services/consent/IConsentService.h"
 #include "services/hub/ServerAddress.h"
 #include "services/time/TimeServerSettings.h"
 
@@ -179,8 +180,8 @@ void ServicesController::InitAdsAfterGDPR(bool /*isAcceptConsent*/) {
         ads->Load(AdsEnum::REWARD, {});
         hub->RaiseInitEvent(Service::INIT_AD_DONE);
     };
-    // Consent is settled by the gate before the services start, so the module gets it as given.
-    factory.InitMediationAds(*module, settings.ApplovinConfig, true, true, std::move(afterInitCallback));
+    const bool isStoredConsent = ConsentStore::Has();
+    factory.InitMediationAds(*module, settings.ApplovinConfig, isStoredConsent, true, std::move(afterInitCallback));
     m_Ads = module;
     Engine::Log::Message("Ads:" + TypeNameOf(*m_Ads));
     m_Ads->SetOnClick(AdsEnum::BANNER_BOTTOM, [self] {

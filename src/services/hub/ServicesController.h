@@ -100,12 +100,13 @@ public:
     // FACEBOOK_LOADED sends the held analytics events; FIREBASE_LOADED does too, then loads the
     // remote store and raises REMOTE_CONFIG_LOADED when it answers.
     void OnEventRaise(const std::string& gameEvent, EventParam param) override;
-    // The advertisement binding: the editor's AdsMock, else the mediation module, which loads
-    // banner, interstitial and reward once started. It is always started with consent given:
-    // consent is settled by the gate before the services start.
+    // The advertisement binding, after the consent gate: the editor's AdsMock, else the mediation
+    // module, which loads banner, interstitial and reward once started. It is started with the
+    // consent stored at this moment (the argument is not consulted): a player who was never asked,
+    // or has not accepted, is not reported to the SDK as consenting.
     void InitAdsAfterGDPR(bool isAcceptConsent);
 
-    std::shared_ptr<const ServicesConfig> GetServicesConfig() const override { return config; }
+    std::shared_ptr<ServicesConfig> GetServicesConfig() const override { return config; }
 
     // ---- accessors (each runs the binding step first) ---------------------------------------
     // Ads, ABTest, LeaderBoard, Score, Login and DataRemote give nothing until InitServices ran.

@@ -570,3 +570,38 @@ TEST_F(AdMediationSdkTest, ConsentDebuggerAndTheProcessResetOfTheSharedSdk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdMediationSdkStartUp, TheStartIsReportedAfterItsLatencyInsideTheTickOrNeverAsSet) {
+    struct Case {
+        double latency;
+        bool neverStarts;
+        int reportsAfterOneSecond;
+        int reportsAfterThreeSeconds;
+    };
+    for (const Case c : {Case{0.0, false, 1, 1}, Case{2.0, false, 0, 1}, Case{0.0, true, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.latency) + (c.neverStarts ? " never" : ""));
+        Engine::ResetProcessState();
+        Platform::MainThreadDispatcher::Instance().Reset();
+        AdMediationSdk sdk;
+        auto settings = Settings(1.0);
+        settings.sdkStartLatencySeconds = c.latency;
+        settings.sdkNeverStarts = c.neverStarts;
+        ASSERT_TRUE(sdk.Configure(settings, 1));
+        sdk.SetSdkKey("sdk-key");
+        int reports = 0;
+        sdk.OnSdkInitialized().Subscribe([&](const SdkConfiguration&) { ++reports; });
+        sdk.InitializeSdk();
+        // Ticked off the main thread, as nothing drains the dispatcher while the consent gate
+        // waits: the start report still arrives in the Tick itself.
+        std::thread([&] { sdk.Tick(1.0); }).join();
+        EXPECT_EQ(reports, c.reportsAfterOneSecond);
+        std::thread([&] { sdk.Tick(2.0); }).join();
+        EXPECT_EQ(reports, c.reportsAfterThreeSeconds);
+        EXPECT_EQ(sdk.IsInitialized(), !c.neverStarts);
+        EXPECT_EQ(Platform::MainThreadDispatcher::Instance().Pending(), 0u);
+    }
+}
+
+}  // namespace

@@ -45,6 +45,18 @@ TEST_F(AdNetworkSettingsTest, EveryFieldIsReadFromTheFile) {
     ASSERT_TRUE(load.settings.has_value());
     const AdNetworkSettings expected{0.5, 1.5, 4.0, 2.0, 50, 90, 1, 7.25};
     EXPECT_EQ(*load.settings, expected);
+    // The start-up settings may be left out (files written before them); given, they are read.
+    EXPECT_EQ(load.settings->sdkStartLatencySeconds, 0.0);
+    EXPECT_FALSE(load.settings->sdkNeverStarts);
+    const auto latency = ParseAdNetworkSettings(WithMember("sdkStartLatencySeconds", "2.5"), "net.json");
+    ASSERT_TRUE(latency.settings.has_value());
+    EXPECT_EQ(latency.settings->sdkStartLatencySeconds, 2.5);
+    const auto never = ParseAdNetworkSettings(WithMember("sdkNeverStarts", "true"), "net.json");
+    ASSERT_TRUE(never.settings.has_value());
+    EXPECT_TRUE(never.settings->sdkNeverStarts);
+    const auto newer = ParseAdNetworkSettings(WithMember("consentDialogState", "3"), "net.json");
+    ASSERT_TRUE(newer.settings.has_value());
+    EXPECT_EQ(newer.settings->consentDialogState, 3);
 }
 
 TEST_F(AdNetworkSettingsTest, ABadValueIsRefusedNamingTheFileTheFieldAndTheRule) {
@@ -66,8 +78,13 @@ TEST_F(AdNetworkSettingsTest, ABadValueIsRefusedNamingTheFileTheFieldAndTheRule)
         {"interstitialCloseDelaySeconds", "-0.5", "must be a number of 0 or more, got -0.5"},
         {"bannerHeightPhoneDp", "50.5", "must be a whole number from 1 to 250, got 50.5"},
         {"bannerHeightTabletDp", "0", "must be a whole number from 1 to 250, got 0"},
-        {"consentDialogState", "3",
-         "must be 0 (not known), 1 (consent applies) or 2 (it does not apply), got 3"},
+        {"consentDialogState", "4",
+         "must be 0 (not known), 1 (consent applies), 2 (it does not apply) or 3, got 4"},
+        {"consentDialogState", "1.5",
+         "must be 0 (not known), 1 (consent applies), 2 (it does not apply) or 3, got 1.5"},
+        {"sdkStartLatencySeconds", "-1", "must be a number of 0 or more, got -1"},
+        {"sdkNeverStarts", "1", "must be true or false, got a whole number"},
+        {"sdkNeverStarts", "\"yes\"", "must be true or false, got a text"},
         {"ecpm", "-2", "must be a number of 0 or more, got -2"},
         {"rewardWatchSeconds", std::nullopt, "is missing; it must be a number above 0"},
         {"fillrate", "0.5", "is not a setting of the ad network"},

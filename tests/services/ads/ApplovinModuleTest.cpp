@@ -9,6 +9,7 @@
 #include "platform/scene/RunSettings.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "services/ads/ApplovinModule.h"
+#include "services/consent/IConsentService.h"
 #include "platform/scene/ProcessState.h"
 #include "support/TestSupport.h"
 
@@ -128,23 +129,23 @@ TEST_F(ApplovinModuleTest, WithoutAnApplicationKeyNothingStarts) {
     }
 }
 
-TEST_F(ApplovinModuleTest, TheSdkGetsTheStoredConsent) {
+TEST_F(ApplovinModuleTest, TheSdkGetsTheConsentTheModuleWasStartedWithNotTheStoreOfTheMoment) {
     struct Case {
-        bool stored;
-        bool askedWith;
+        bool stored;  // the key is in the store when the SDK reports its start
+        bool startedWith;
     };
     for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
-        SCOPED_TRACE(std::string(c.stored ? "stored" : "not stored") + (c.askedWith ? ", given" : ", not given"));
+        SCOPED_TRACE(std::string(c.stored ? "stored" : "not stored") + (c.startedWith ? ", given" : ", not given"));
         SetUp();  // a fresh process for this case
-        if (c.stored) Platform::Preferences::Store().SetInt(ApplovinModule::CONSENT_KEY, 1);
         ConfigureSdk(1.0);
         ApplovinModule module;
         m_Config = Ids();
-        module.Init(m_Config, c.askedWith, true, {});
+        module.Init(m_Config, c.startedWith, true, {});
+        if (c.stored) Platform::Preferences::Store().SetInt(ZEQ::IConsentService::IS_ACCEPT_CONSENT, 1);
         Sdk().Tick(0.0);
         EXPECT_TRUE(Sdk().IsUserConsentSet());
-        EXPECT_EQ(Sdk().HasUserConsent(), c.stored);
-        EXPECT_EQ(module.IsAcceptGDPR(), c.stored) << "the answer agrees with what the SDK was told";
+        EXPECT_EQ(Sdk().HasUserConsent(), c.startedWith);
+        EXPECT_EQ(module.IsAcceptGDPR(), c.startedWith) << "the answer agrees with what the SDK was told";
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "support/HubFixture.h"
 #include "framework/Pool.h"
+#include "services/consent/IConsentService.h"
 #include "services/ads/AdsMock.h"
 #include "services/ads/ApplovinModule.h"
 
@@ -71,7 +72,8 @@ struct ServicesCase {
     const char* name;
     Engine::RunMode mode;
     bool isTestNoAnalytic;
-    Journal expected;  // after the binding step
+    bool isConsentStored;  // the consent gate has stored the player's consent
+    Journal expected;      // after the binding step
 };
 
 TEST_F(BindingTest, InitServicesRunsOnceInOrder) {
@@ -89,18 +91,19 @@ TEST_F(BindingTest, InitServicesRunsOnceInOrder) {
         return all;
     };
     const ServicesCase cases[] = {
-        {"device, analytics on", Engine::RunMode::Player, false,
+        {"device, analytics on, consent stored", Engine::RunMode::Player, false, true,
          join({"playerAnalytics:ko-android,ko-ios", "mediationAds", "mediationAds.Init(consent,reload)", "ads.Load:1",
                "ads.Load:2", "ads.Load:3", "ads.SetOnClick:1"})},
-        {"device, analytics off", Engine::RunMode::Player, true,
-         join({"analyticsMock", "mediationAds", "mediationAds.Init(consent,reload)", "ads.Load:1", "ads.Load:2",
+        {"device, analytics off, no consent stored", Engine::RunMode::Player, true, false,
+         join({"analyticsMock", "mediationAds", "mediationAds.Init(no consent,reload)", "ads.Load:1", "ads.Load:2",
                "ads.Load:3", "ads.SetOnClick:1"})},
-        {"editor", Engine::RunMode::Editor, false, join({"analyticsMock", "editorAds(loaded)"})},
+        {"editor", Engine::RunMode::Editor, false, false, join({"analyticsMock", "editorAds(loaded)"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::Application::SetMode(c.mode);
         Platform::Preferences::Store().DeleteAll();
+        if (c.isConsentStored) Platform::Preferences::Store().SetInt(ZEQ::IConsentService::IS_ACCEPT_CONSENT, 1);
         auto config = AdsOnConfig();
         config->IsTestNoAnalytic = c.isTestNoAnalytic;
         config->abTestConfigs.resize(2);

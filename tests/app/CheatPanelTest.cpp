@@ -13,6 +13,7 @@ namespace {
 
 using nlohmann::json;
 using testsupport::RunDriver;
+using testsupport::RunDriverPastConsent;
 using testsupport::ScratchFolder;
 
 const std::vector<std::string> EDITOR = {"--mode", "editor", "--seed", "1"};
@@ -67,7 +68,7 @@ TEST(CheatPanel, OnADeviceEightCornerTapsAskForThePasswordWhichNeverReachesTheLo
 }
 
 TEST(CheatPanel, CornerReleasesOnWidgetsAndOutsideStartTheCountAgain) {
-    auto run = RunDriver(Join({Gestures("bl", 2), Gestures("tl", 1), Gestures("bl", 2), Gestures("br", 1),
+    auto run = RunDriverPastConsent(Join({Gestures("bl", 2), Gestures("tl", 1), Gestures("bl", 2), Gestures("br", 1),
                                Gestures("bl", 2), Gestures("mid", 1), Gestures("bl", 3)}),
                          EDITOR);
     ASSERT_EQ(run.exitCode, 0);
@@ -83,7 +84,7 @@ TEST(CheatPanel, CornerReleasesOnWidgetsAndOutsideStartTheCountAgain) {
 }
 
 TEST(CheatPanel, TheCommandsComeInOrderAndRunOnlyWhileTheListShows) {
-    auto run = RunDriver(Join({{R"({"cmd":"cheat","text":"Set Level","inputs":["25"]})"}, Gestures("bl", 3),
+    auto run = RunDriverPastConsent(Join({{R"({"cmd":"cheat","text":"Set Level","inputs":["25"]})"}, Gestures("bl", 3),
                                {R"({"cmd":"cheat","search":"LEVEL"})", R"({"cmd":"cheat","search":""})",
                                 R"({"cmd":"cheat","text":"Set Level","inputs":[25]})",
                                 R"({"cmd":"cheat","text":"Const Number Type Ball"})",
@@ -114,7 +115,7 @@ TEST(CheatPanel, TheCommandsComeInOrderAndRunOnlyWhileTheListShows) {
 
 TEST(CheatPanel, SetLevelAndTheColourCount) {
     const std::string open = R"({"cmd":"gesture","corner":"bl"})";
-    auto run = RunDriver({open, open, open,
+    auto run = RunDriverPastConsent({open, open, open,
                           R"({"cmd":"cheat","text":"Set Level","run":false})",
                           R"({"cmd":"cheat","text":"Set Level","inputs":[" 25 "]})",
                           R"({"cmd":"board"})",
@@ -142,7 +143,7 @@ TEST(CheatPanel, SetLevelAndTheColourCount) {
 
 TEST(CheatPanel, NumberShowInterAndTheToggles) {
     const std::string open = R"({"cmd":"gesture","corner":"bl"})";
-    auto run = RunDriver({open, open, open,
+    auto run = RunDriverPastConsent({open, open, open,
                           R"({"cmd":"cheat","text":"Number Show Inter","inputs":["2"]})",
                           R"({"cmd":"cheat","text":"Number Show Inter","inputs":["-4"]})",
                           R"({"cmd":"cheat_close"})", open, open, open,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/DeveloperKeys.h"
 #include "app/LevelJson.h"
 #include "devtools/PoolRecords.h"
 #include "devtools/CheatCode.h"
@@ -24,6 +25,12 @@
 #include "framework/storage/SecurityPlayerPrefs.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/sdk/AdMediationSdk.h"
+#include "platform/sdk/SdkClock.h"
+#include "platform/sdk/SocialAnalyticsSdk.h"
+#include "platform/datetime/DateTime.h"
+#include "platform/json/ConfigJson.h"
+#include "platform/scene/ProcessState.h"
+#include "platform/scene/Time.h"
 
 namespace app {
 
@@ -50,7 +57,17 @@ Json Node(const Engine::GameObject& object) {
     return node;
 }
 
+const bool s_ClockReset = Engine::RegisterProcessReset([] { Platform::DateTime::SetUtcClock(nullptr); });
+
 }  // namespace
+
+void HeadlessDriver::UseDriverClock() {
+    const auto clock = Platform::Sdk::SharedEngineClock();
+    Platform::Sdk::SocialAnalyticsSdk::Instance().SetClock(clock);
+    Platform::Sdk::AdMediationSdk::Instance().SetClock(clock);
+    const Platform::DateTime start = Platform::DateTime::FromUnixSeconds(CLOCK_START_UNIX_SECONDS);
+    Platform::DateTime::SetUtcClock([start] { return start.AddSeconds(Engine::Time::RealtimeSinceStartup()); });
+}
 
 Json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
@@ -77,7 +94,22 @@ void HeadlessDriver::Quit() {
     m_Quit = true;
 }
 
+std::string HeadlessDriver::HandleLine(const std::string& line) {
+    Json answer;
+    try {
+        answer = Handle(line);
+    } catch (const std::exception& e) {
+        answer = Error(std::string("command failed: ") + e.what());
+    }
+    // Texts from the scene are not ours to trust as UTF-8: a bad byte is replaced, never thrown on.
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 Json HeadlessDriver::Handle(const std::string& line) {
+    // Checked on the text, so a line nested too deep is refused before a value is built (the
+    // value's own copies and dumps recurse).
+    if (ConfigJson::FindTooDeep(line, MAX_NESTING))
+        return Error("the line nests arrays and objects deeper than " + std::to_string(MAX_NESTING) + " levels");
     const nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
     if (command.is_discarded()) return Error("the line is not JSON");
     if (!command.is_object()) return Error("a command is a JSON object");
@@ -94,15 +126,20 @@ Json HeadlessDriver::Handle(const std::string& line) {
 Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& command) {
     if (cmd == "frames") {
         auto n = command.find("n");
-        if (n == command.end() || !n->is_number_integer() || n->get<std::int64_t>() < 0)
-            return Error("frames needs \"n\", a whole number of at least 0");
+        // A whole number too large for int64 reads as unsigned; compared as such it cannot wrap.
+        const bool inRange = n != command.end() && n->is_number_integer() &&
+                             (n->is_number_unsigned() ? n->get<std::uint64_t>() <= static_cast<std::uint64_t>(MAX_FRAMES)
+                                                      : n->get<std::int64_t>() >= 0 && n->get<std::int64_t>() <= MAX_FRAMES);
+        if (!inRange)
+            return Error("frames needs \"n\", a whole number from 0 to " + std::to_string(MAX_FRAMES) +
+                         " (an hour of frames)");
         RunFrames(n->get<std::int64_t>());
         return {{"ok", true}, {"frames", m_Frames}};
     }
     if (cmd == "wait") {
         auto s = command.find("seconds");
-        if (s == command.end() || !s->is_number() || s->get<double>() < 0 || !std::isfinite(s->get<double>()))
-            return Error("wait needs \"seconds\", a number of at least 0");
+        if (s == command.end() || !s->is_number() || !(s->get<double>() >= 0.0 && s->get<double>() <= MAX_WAIT_SECONDS))
+            return Error("wait needs \"seconds\", a number from 0 to " + std::to_string(static_cast<int>(MAX_WAIT_SECONDS)));
         RunFrames(static_cast<std::int64_t>(std::ceil(s->get<double>() / FRAME_STEP - 1e-9)));
         return {{"ok", true}, {"frames", m_Frames}};
     }
@@ -137,6 +174,9 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
         auto key = command.find("key");
         if (key == command.end() || !key->is_string() || key->get<std::string>().empty())
             return Error("key needs \"key\", a key name such as \"U\"");
+        if (!DeveloperKeys::IsKey(key->get<std::string>()))
+            return Error("key: unknown key \"" + key->get<std::string>() + "\" (the keys are " +
+                         DeveloperKeys::KeyList() + ")");
         const bool taken = onKey && onKey(key->get<std::string>());
         return {{"ok", true}, {"taken", taken}};
     }
@@ -494,6 +534,12 @@ Json HeadlessDriver::LoadLevel(const nlohmann::json& command) {
     if (!data) return Error("level." + error);
     if (!m_Scene.gamePlay || !m_Scene.board) return Error("there is no board");
     if (auto reason = m_Scene.board->CheckLevelData(*data)) return Error("level refused: " + *reason);
+    // The board takes an empty level, but it is won before a move: nothing a tester means to play.
+    if (data->numberTube < 1) return Error("level refused: numberTube is " + std::to_string(data->numberTube) +
+                                           ": a level has at least one tube");
+    bool anyBall = false;
+    for (const auto& tube : data->tubeData) anyBall = anyBall || !tube.balls.empty();
+    if (!anyBall) return Error("level refused: no tube holds a ball, so there is nothing to play");
     if (!m_Scene.gamePlay->SetLevelData(*data)) return Error("level refused");
     return {{"ok", true}};
 }

@@ -3,6 +3,7 @@
 // fixed steps of 1/60 s and the real-time clock advances by the same step, so a script is
 // deterministic. The protocol is documented in docs/driver.md.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,21 @@ namespace app {
 class HeadlessDriver {
 public:
     static constexpr double FRAME_STEP = 1.0 / 60.0;
+    // What one command may ask for: an hour of the game's time, so a slip of the finger (or a
+    // fuzzer) cannot keep the driver busy for ever.
+    static constexpr std::int64_t MAX_FRAMES = 216000;
+    static constexpr double MAX_WAIT_SECONDS = 3600.0;
+    // Arrays and objects inside one another on a line; the deepest record is far shallower, and
+    // a line nested deeper is refused before anything is built from it.
+    static constexpr int MAX_NESTING = 16;
+
+    // The instant the driver's clock starts at, every run: 2024-01-01T00:00:00Z.
+    static constexpr std::int64_t CLOCK_START_UNIX_SECONDS = 1704067200;
+
+    // Puts the SDK stand-ins' delays and latencies, and the date every part of the game reads,
+    // on the driver's clock: the frames' fixed steps from CLOCK_START_UNIX_SECONDS. Called before
+    // the scene is built; a process reset goes back to the system clock.
+    static void UseDriverClock();
 
     // `startLog`: a sink added before the scene was built, so `log` also answers what the start
     // wrote (the consent gate may decide inside the scene load); without one the driver adds its own.
@@ -26,6 +42,8 @@ public:
 
     // Handles one command line and gives its answer.
     nlohmann::ordered_json Handle(const std::string& line);
+    // The same, as the one line of text written back (without its line end); never throws.
+    std::string HandleLine(const std::string& line);
     bool QuitRequested() const { return m_Quit; }
     std::int64_t FramesRun() const { return m_Frames; }
 

@@ -62,7 +62,7 @@ int RunHeadless(const Options& options, std::istream& in, std::ostream& out) {
     std::string line;
     while (!driver.QuitRequested() && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << driver.Handle(line).dump() << std::endl;
+        out << driver.HandleLine(line) << std::endl;
     }
     driver.Quit();  // end of input quits as the player closing the app would
     return 0;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ostream>
 
+#include "app/HeadlessDriver.h"
 #include "board/generator/RandomSeeds.h"
 #include "framework/Pool.h"
 #include "game/config/GameConfigLoader.h"
@@ -88,6 +89,9 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     OpenStore(options);
     // The SDK stand-ins write their event streams into the data folder; the ad network draws
     // from its own source, so ad timing never shifts the level deals.
+    // Headless, the stand-ins and the dates run on the driver's frames: a script gives the same
+    // answers and leaves the same files on every run. The window keeps real time.
+    if (!options.windowed) HeadlessDriver::UseDriverClock();
     const auto dataFolder = DataFolder(options);
     Platform::Sdk::SocialAnalyticsSdk::Instance().SetDataFolder(dataFolder);
     Platform::Sdk::AttributionSdk::Instance().SetDataFolder(dataFolder);

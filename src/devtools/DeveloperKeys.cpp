@@ -11,6 +11,26 @@
 
 namespace devtools {
 
+namespace {
+constexpr const char* KEYS = "UTRNHBG";
+}  // namespace
+
+bool DeveloperKeys::IsKey(const std::string& key) {
+    if (key.size() != 1) return false;
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    return upper != '\0' && std::string(KEYS).find(upper) != std::string::npos;
+}
+
+std::string DeveloperKeys::KeyList() {
+    std::string out;
+    const std::string keys = KEYS;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0) out += i + 1 == keys.size() ? " and " : ", ";
+        out += keys[i];
+    }
+    return out;
+}
+
 bool DeveloperKeys::Key(const std::string& key) {
     // They pass the undo counter, the ads and the once-per-level flags: a maker's tool only.
     if (!Engine::Application::IsEditor()) return false;

@@ -21,6 +21,10 @@ public:
 
     // A developer key; false when the key means nothing here or the run is no editor run.
     bool Key(const std::string& key);
+
+    // Whether the key is one of the developer keys (either case), and their names for a message.
+    static bool IsKey(const std::string& key);
+    static std::string KeyList();
 };
 
 }  // namespace devtools

@@ -1,6 +1,7 @@
 #pragma once
 // The pooled records by name, for the driver and developer tools: read one as JSON, or set some
-// of its fields (members the record does not have are ignored; a mistyped value changes nothing).
+// of its fields (a member the record does not have, a read-only property or a mistyped value is
+// refused and changes nothing).
 
 #include <optional>
 #include <string>

@@ -129,9 +129,67 @@ TEST(Driver, DeveloperKeysAndRecordsChangeTheSwitches) {
     EXPECT_TRUE(run.answers[4]["record"]["isHaveBounceBall"].get<bool>()) << "a refused set changes nothing";
     EXPECT_EQ(run.answers[4]["record"]["constNumberTypeBall"], 3);
     EXPECT_FALSE(run.answers[5]["ok"].get<bool>());
-    EXPECT_FALSE(run.answers[6]["taken"].get<bool>());
+    EXPECT_FALSE(run.answers[6]["ok"].get<bool>()) << "Q is no key of ours";
     EXPECT_TRUE(run.answers[7]["taken"].get<bool>()) << "a tap by path reaches the tube's tap target";
     EXPECT_EQ(run.answers[8]["lifted"], 0);
+}
+
+TEST(Driver, RefusesWhatItCannotDoNamingWhatWasWrongAndGoesOn) {
+    const std::string deep(100000, '[');
+    const std::string deepEnd(100000, ']');
+    struct Case {
+        std::string line;
+        std::string error;  // a part of the error answer
+    };
+    const std::vector<Case> cases = {
+        {R"({"cmd":"set","type":"Game","fields":{"isHaveBounceBall":)" + deep + deepEnd + "}}", "deeper than 16 levels"},
+        {R"({"cmd":"board","note":)" + deep + deepEnd + "}", "deeper than 16 levels"},
+        {R"({"cmd":"wait","seconds":1e300})", "from 0 to 3600"},
+        {R"({"cmd":"wait","seconds":1e17})", "from 0 to 3600"},
+        {R"({"cmd":"wait","seconds":3600.5})", "from 0 to 3600"},
+        {R"({"cmd":"wait","seconds":-1})", "from 0 to 3600"},
+        {R"({"cmd":"wait","seconds":"1"})", "from 0 to 3600"},
+        {R"({"cmd":"frames","n":9223372036854775807})", "from 0 to 216000"},
+        {R"({"cmd":"frames","n":18446744073709551615})", "from 0 to 216000"},
+        {R"({"cmd":"frames","n":216001})", "from 0 to 216000"},
+        {R"({"cmd":"frames","n":-1})", "from 0 to 216000"},
+        {R"({"cmd":"frames","n":1.5})", "from 0 to 216000"},
+        {R"({"cmd":"load_level","level":{}})", "numberTube is 0"},
+        {R"({"cmd":"load_level","level":{"numberTube":3,"tubeData":[{"balls":[]},{"balls":[]}]}})", "nothing to play"},
+        {R"({"cmd":"set","type":"Game","fields":{"isHaveBounceBal":true}})", R"(Game has no field "isHaveBounceBal")"},
+        {R"({"cmd":"set","type":"Game","fields":{"constNumberTypeBall":7,"interDelayConfig":{"nope":1}}})",
+         R"(no field "interDelayConfig.nope")"},
+        {R"({"cmd":"set","type":"PlayerSecret","fields":{"LevelName":9}})", R"("LevelName" is read only)"},
+        {R"({"cmd":"key","key":""})", "key needs"},
+        {R"({"cmd":"key","key":"Q"})", R"(unknown key "Q")"},
+        {R"({"cmd":"key","key":"UU"})", R"(unknown key "UU")"},
+    };
+    // At the limits: 16 levels deep, a key in lower case, a field written in another case.
+    const std::string atLimit = R"({"cmd":"frames","n":1,"note":)" + std::string(15, '[') + std::string(15, ']') + "}";
+    std::vector<std::string> script = {R"({"cmd":"board"})", R"({"cmd":"record","type":"Game"})"};
+    for (const auto& c : cases) script.push_back(c.line);
+    for (const char* line : {R"({"cmd":"board"})", R"({"cmd":"record","type":"Game"})", R"({"cmd":"wait","seconds":0.05})",
+                             R"({"cmd":"key","key":"b"})", R"({"cmd":"set","type":"Game","fields":{"CONSTNUMBERTYPEBALL":5}})"})
+        script.push_back(line);
+    script.push_back(atLimit);
+
+    auto run = RunDriver(script);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.answers.size(), script.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const json& answer = run.answers[i + 2];
+        EXPECT_FALSE(answer.value("ok", true)) << cases[i].line.substr(0, 80) << " -> " << answer.dump();
+        EXPECT_NE(answer.value("error", "").find(cases[i].error), std::string::npos)
+            << cases[i].line.substr(0, 80) << " -> " << answer.dump();
+    }
+    const std::size_t after = cases.size() + 2;
+    const json& game = run.answers[1]["record"];
+    EXPECT_EQ(Tubes(run.answers[after]), Tubes(run.answers[0])) << "the refused levels left the board as it was";
+    EXPECT_EQ(run.answers[after + 1]["record"], game) << "refused sets changed nothing";
+    EXPECT_EQ(run.answers[after + 2]["frames"], 3);
+    EXPECT_TRUE(run.answers[after + 3]["ok"].get<bool>()) << "a developer key in lower case is a key";
+    EXPECT_EQ(run.answers[after + 4]["record"]["constNumberTypeBall"], 5) << run.answers[after + 4].dump();
+    EXPECT_EQ(run.answers[after + 5]["frames"], 4) << run.answers[after + 5].dump();
 }
 
 namespace {

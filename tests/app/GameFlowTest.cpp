@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -650,4 +651,68 @@ TEST(GameFlow, ProgressIsSavedWhenTheAppGoesToTheBackground) {
         EXPECT_EQ(second.answers[record]["record"]["level"], c.levelAfterKill - 1);
         ExpectDealt(second.answers[board], TutorialLevels()[static_cast<std::size_t>(c.levelAfterKill - 1)]);
     }
+}
+
+namespace {
+
+// Every file below the folder, by its path inside it, with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[std::filesystem::relative(entry.path(), folder).string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST(GameFlow, TheSameScriptGivesTheSameAnswersAndLeavesTheSameFilesOnEveryRun) {
+    // The social SDK starts a quarter second in, the ads load and show, the attribution SDK
+    // hears of them, the dates go into the stores: all of it on the driver's clock.
+    Script s;
+    s.Frames(1);
+    s.Wait(0.2);
+    s.Events();
+    s.Wait(AD_WARM_UP_SECONDS);
+    s.Play(SOLVE_LEVEL_1);
+    s.Tap(NEXT);
+    s.Play(SOLVE_LEVEL_2);
+    s.Tap(NEXT);
+    s.DismissInterstitial();
+    s.Tap(ADD_TUBE);
+    s.Ad("watch");
+    s.Wait(1.0);
+    s.Board();
+    s.Events();
+    s.Ad();
+    s.Record("PlayerSecret");
+    s.Record("ServiceData");
+    s.Pause();
+    s.Prefs();
+
+    ScratchFolder first, second;
+    const auto a = RunDriver(s.Lines(), SEED, first.Path());
+    const auto b = RunDriver(s.Lines(), SEED, second.Path());
+    ASSERT_TRUE(AllAnswered(a, s));
+    ASSERT_TRUE(AllAnswered(b, s));
+    for (std::size_t i = 0; i < a.answers.size(); ++i)
+        EXPECT_EQ(a.answers[i], b.answers[i]) << s.Lines()[i];
+
+    const auto filesA = FilesBelow(first.Path());
+    const auto filesB = FilesBelow(second.Path());
+    for (const char* kept : {"analytics/social.jsonl", "analytics/attribution.jsonl"}) {
+        ASSERT_TRUE(filesA.count(kept)) << kept << " was not written";
+        EXPECT_FALSE(filesA.at(kept).empty()) << kept;
+    }
+    ASSERT_EQ(filesA.size(), filesB.size());
+    for (const auto& [path, bytes] : filesA) {
+        ASSERT_TRUE(filesB.count(path)) << path;
+        EXPECT_TRUE(bytes == filesB.at(path)) << path << " differs between the runs";
+    }
+    // Stamped by the driver's clock, which starts at the same instant every run.
+    const json firstLine = json::parse(filesA.at("analytics/social.jsonl").substr(0, filesA.at("analytics/social.jsonl").find('\n')));
+    EXPECT_EQ(firstLine["time"].get<std::string>().rfind("2024-01-01T00:00:0", 0), 0u) << firstLine.dump();
 }

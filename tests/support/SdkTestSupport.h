@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the SDK stand-in tests: a fresh folder per test and the JSON lines of a file.
+// Shared by the SDK stand-in tests: a fresh folder per test, the JSON lines of a file and a
+// stepped clock moved by hand.
 
 #include <stdlib.h>
 
@@ -10,9 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdk/SdkClock.h"
 #include "support/TestSupport.h"
 
 namespace sdktest {
+
+// A stepped clock the test moves by hand, as the headless driver's frames move theirs.
+class StepClock final : public Platform::Sdk::SdkClock {
+public:
+    double Seconds() const override { return now; }
+    bool Stepped() const override { return true; }
+    double now = 0.0;
+};
 
 // A temporary folder of its own, removed at the end of the scope.
 class TempFolder : public testsupport::TempFolder {

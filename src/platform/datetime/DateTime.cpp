@@ -65,7 +65,17 @@ DateTime DateTime::FromUnixSeconds(std::int64_t seconds) {
     return DateTime(UNIX_EPOCH_TICKS + seconds * TICKS_PER_SECOND, DateTimeKind::Utc);
 }
 
+namespace {
+DateTime::UtcClock& InstalledUtcClock() {
+    static DateTime::UtcClock clock;
+    return clock;
+}
+}  // namespace
+
+void DateTime::SetUtcClock(UtcClock clock) { InstalledUtcClock() = std::move(clock); }
+
 DateTime DateTime::UtcNow() {
+    if (const auto& clock = InstalledUtcClock()) return DateTime(clock().Ticks(), DateTimeKind::Utc);
     const auto sinceEpoch = chr::floor<Duration>(chr::system_clock::now().time_since_epoch());
     return DateTime(SaturatingAdd(UNIX_EPOCH_TICKS, sinceEpoch.count()), DateTimeKind::Utc);
 }

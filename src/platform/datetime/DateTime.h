@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <compare>
+#include <functional>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -51,6 +52,10 @@ public:
     static DateTime FromUnixSeconds(std::int64_t seconds);  // a UTC value
     static DateTime UtcNow();
     static DateTime Now();  // local
+    // Where UtcNow reads the time: the system clock unless set (the headless driver sets its own).
+    // Set it before other threads may read the time; empty goes back to the system clock.
+    using UtcClock = std::function<DateTime()>;
+    static void SetUtcClock(UtcClock clock);
 
     constexpr std::int64_t Ticks() const { return m_Ticks; }
     constexpr DateTimeKind Kind() const { return m_Kind; }

@@ -71,13 +71,6 @@ bool AdMediationSdk::Configure(const AdNetworkSettings& settings, std::uint32_t 
 
 // ---- delivery
 
-namespace {
-// Frame steps summed in floating point fall a hair short of the time they add up to (120 steps
-// of 1/60 s make 1.9999999999999933 s): a time reached within this much counts as reached.
-constexpr double TIME_SLACK = 1e-9;
-bool Reached(double seconds, double threshold) { return seconds + TIME_SLACK >= threshold; }
-}  // namespace
-
 void AdMediationSdk::Queue(double delay, std::function<void()> deliver, std::uint64_t showId, bool direct) {
     m_Queue.push_back({m_Now + std::max(0.0, delay), ++m_LastOrder, showId, direct, std::move(deliver)});
 }
@@ -120,7 +113,7 @@ void AdMediationSdk::Update() {
     if (frame == m_LastUpdateFrame) return;
     m_LastUpdateFrame = frame;
     // Real time, not the frame step: the step is capped for long frames, ad timers are not.
-    const double now = Engine::Time::RealtimeSinceStartup();
+    const double now = m_Clock->Seconds();
     const double step = m_LastUpdateRealtime ? now - *m_LastUpdateRealtime : 0.0;
     m_LastUpdateRealtime = now;
     Tick(step);
@@ -433,7 +426,13 @@ bool AdMediationSdk::Click() {
     return true;
 }
 
+void AdMediationSdk::SetClock(std::shared_ptr<const SdkClock> clock) {
+    m_Clock = clock ? std::move(clock) : SharedEngineClock();
+    m_LastUpdateRealtime.reset();  // a reading of another clock says nothing of this one
+}
+
 void AdMediationSdk::Reset() {
+    m_Clock = SharedEngineClock();
     m_Network = LocalAdNetwork();
     m_Now = 0.0;
     m_LastUpdateFrame = -1;

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@
 #include "platform/sdk/AdNetworkSettings.h"
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/LocalAdNetwork.h"
+#include "platform/sdk/SdkClock.h"
 #include "platform/sdk/SdkEvent.h"
 
 namespace Platform::Sdk {
@@ -81,9 +83,10 @@ public:
     const LocalAdNetwork& Network() const { return m_Network; }
 
     void Tick(double realSeconds);  // advances the SDK's clock and delivers what is due
-    // The per-frame step on the engine clock: Tick by the real time since the last Update, once
+    // The per-frame step on its clock: Tick by the real time since the last Update, once
     // per frame however many callers ask (the consent gate needs the SDK before the hub is awake).
     void Update();
+    void SetClock(std::shared_ptr<const SdkClock> clock);  // what Update reads (SdkClock.h); empty: the engine's real time
     std::size_t PendingCallbacks() const { return m_Queue.size(); }  // answers not yet delivered
 
     // ---- SDK ---------------------------------------------------------------------------------
@@ -193,6 +196,7 @@ private:
     const std::map<std::string, Unit>& Units(AdFormat format) const;
     FullscreenAdEvents& Events(AdFormat format);
 
+    std::shared_ptr<const SdkClock> m_Clock = SharedEngineClock();
     LocalAdNetwork m_Network;
     double m_Now = 0.0;  // real seconds the SDK has been ticked
     std::int64_t m_LastUpdateFrame = -1;

@@ -1,10 +1,9 @@
 #include "platform/sdk/JsonLinesFile.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 
+#include "platform/datetime/DateTime.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/scene/Log.h"
 
@@ -54,15 +53,11 @@ bool JsonLinesFile::Append(const nlohmann::ordered_json& object) {
 }
 
 std::string UtcTimestamp() {
-    const auto now = std::chrono::system_clock::now();
-    const auto seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
+    // The process's date clock, so a run on the driver's clock stamps the same times every run.
+    const DateTime now = DateTime::UtcNow();
     char buffer[96];  // room for any int the fields could hold
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", now.Year(), now.Month(), now.Day(),
+                  now.Hour(), now.Minute(), now.Second(), now.Millisecond());
     return buffer;
 }
 

@@ -32,7 +32,8 @@ private:
     bool m_WarnedNoFolder = false;
 };
 
-// The current UTC time as "YYYY-MM-DDTHH:MM:SS.mmmZ", the stamp of every written line.
+// The current UTC time (DateTime::UtcNow) as "YYYY-MM-DDTHH:MM:SS.mmmZ", the stamp of every
+// written line.
 std::string UtcTimestamp();
 
 }  // namespace Platform::Sdk

@@ -46,6 +46,10 @@ void SocialAnalyticsSdk::SetStartupSucceeds(bool succeeds) {
     m_StartupSucceeds = succeeds;
 }
 
+void SocialAnalyticsSdk::SetClock(std::shared_ptr<const SdkClock> clock) {
+    m_Clock = clock ? std::move(clock) : SharedWallClock();
+}
+
 void SocialAnalyticsSdk::Init(InitCallback onInitComplete) {
     std::unique_lock lock(m_Mutex);
     if (m_Phase == Phase::Starting) {
@@ -66,18 +70,38 @@ void SocialAnalyticsSdk::Init(InitCallback onInitComplete) {
     lock.lock();
     m_Phase = Phase::Starting;
     m_StopRequested = false;
+    m_Released = false;
     if (onInitComplete) m_Pending.push_back(std::move(onInitComplete));
     Engine::Log::Message(std::string(OWNER) + ": starting");
-    m_Worker = std::thread(&SocialAnalyticsSdk::RunStartup, this,
-                           std::chrono::duration<double>(m_StartupDelay), m_StartupSucceeds, m_Live);
+    std::optional<std::chrono::duration<double>> delay;
+    if (m_Clock->Stepped()) m_ReleaseAt = m_Clock->Seconds() + m_StartupDelay;
+    else delay = std::chrono::duration<double>(m_StartupDelay);
+    m_Worker = std::thread(&SocialAnalyticsSdk::RunStartup, this, delay, m_StartupSucceeds, m_Live);
+    lock.unlock();
+    Update();  // a start-up without delay on a stepped clock is due now
 }
 
-void SocialAnalyticsSdk::RunStartup(std::chrono::duration<double> delay, bool succeeds,
+void SocialAnalyticsSdk::Update() {
+    if (!m_ReleaseAt || !Reached(m_Clock->Seconds(), *m_ReleaseAt)) return;
+    m_ReleaseAt.reset();
+    std::unique_lock lock(m_Mutex);
+    if (m_Phase != Phase::Starting) return;
+    m_Released = true;
+    m_Changed.notify_all();
+    // The worker's part is quick; waiting for it keeps its answers at this frame on every run.
+    m_Changed.wait(lock, [&] { return m_Phase == Phase::Done || m_StopRequested; });
+}
+
+void SocialAnalyticsSdk::RunStartup(std::optional<std::chrono::duration<double>> delay, bool succeeds,
                                     std::shared_ptr<std::atomic<bool>> live) {
     std::unique_lock lock(m_Mutex);
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay);
-    m_Changed.wait_until(lock, deadline, [&] { return m_StopRequested; });
+    if (delay) {
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(*delay);
+        m_Changed.wait_until(lock, deadline, [&] { return m_StopRequested; });
+    } else {
+        m_Changed.wait(lock, [&] { return m_StopRequested || m_Released; });
+    }
     if (m_StopRequested) return;
 
     m_Initialized.store(succeeds);
@@ -149,6 +173,8 @@ void SocialAnalyticsSdk::Reset() {
     m_Live = std::make_shared<std::atomic<bool>>(true);
     m_StartupDelay = DEFAULT_STARTUP_DELAY_SECONDS;
     m_StartupSucceeds = true;
+    m_Clock = SharedWallClock();
+    m_ReleaseAt.reset();
     m_File.SetDataFolder(std::nullopt);
     m_Logged.clear();
 }

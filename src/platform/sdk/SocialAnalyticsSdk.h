@@ -9,6 +9,12 @@
 //
 // Sections: the stand-in's own settings (take effect at the next Init) - start-up - app events.
 //
+// On the wall clock (the default) the worker waits the start-up delay out by itself. On a
+// stepped clock (SdkClock.h; the headless driver's) it waits to be released: Update(), the hub's
+// per-frame step, releases it at the frame the delay has passed on the clock and waits for the
+// worker to hand its handlers to the dispatcher, so they run at the same frame every run (a delay
+// of 0 is released inside Init).
+//
 // What of the real social SDK it covers:
 //  Implemented
 //   [x] initialisation on a worker thread with its completion handler on the main thread
@@ -35,6 +41,7 @@
 
 #include "platform/sdk/AppEventParameters.h"
 #include "platform/sdk/JsonLinesFile.h"
+#include "platform/sdk/SdkClock.h"
 
 namespace Platform::Sdk {
 
@@ -66,6 +73,7 @@ public:
     std::optional<std::filesystem::path> EventsFile() const { return m_File.FilePath(); }
     void SetStartupDelay(double seconds);    // how long the worker takes; negative counts as 0
     void SetStartupSucceeds(bool succeeds);  // the outcome of the next start-up
+    void SetClock(std::shared_ptr<const SdkClock> clock);  // the delay's clock; empty: the wall clock
 
     // ---- start-up ------------------------------------------------------------------------------
     // Starts up; the handler runs on the main thread, through the main-thread dispatcher, once
@@ -75,8 +83,9 @@ public:
     void Init(InitCallback onInitComplete);
     bool IsInitialized() const { return m_Initialized.load(); }  // finished with success (any thread)
     // Blocks until a running start-up has finished (its handlers are posted) within the cap, for
-    // tests and for the headless driver, which must not depend on thread timing.
+    // tests; on a stepped clock only Update ends one.
     bool WaitForStartup(std::chrono::milliseconds cap) const;
+    void Update();  // the per-frame step on the main thread: releases a stepped start-up when due
 
     // ---- app events ----------------------------------------------------------------------------
     void ActivateApp();  // logs the activation app event (ACTIVATE_APP_EVENT)
@@ -91,7 +100,8 @@ private:
     enum class Phase { Idle, Starting, Done };
 
     void StopWorker();
-    void RunStartup(std::chrono::duration<double> delay, bool succeeds,
+    // Without a delay the worker waits to be released (a stepped clock).
+    void RunStartup(std::optional<std::chrono::duration<double>> delay, bool succeeds,
                     std::shared_ptr<std::atomic<bool>> live);
     void Record(AppEventRecord record);
 
@@ -100,6 +110,7 @@ private:
     mutable std::condition_variable m_Changed;
     Phase m_Phase = Phase::Idle;
     bool m_StopRequested = false;
+    bool m_Released = false;  // a start-up on a stepped clock may finish
     std::vector<InitCallback> m_Pending;
     std::atomic<bool> m_Initialized{false};
     // Cleared by Reset, so a completion still queued in the dispatcher from an earlier run is dropped.
@@ -109,6 +120,8 @@ private:
     // Main thread only.
     double m_StartupDelay = DEFAULT_STARTUP_DELAY_SECONDS;
     bool m_StartupSucceeds = true;
+    std::shared_ptr<const SdkClock> m_Clock = SharedWallClock();
+    std::optional<double> m_ReleaseAt;  // on the clock, while a stepped start-up waits
     JsonLinesFile m_File;
     std::vector<AppEventRecord> m_Logged;
 };

@@ -18,6 +18,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 #include "platform/sdk/AdMediationSdk.h"
+#include "platform/sdk/SocialAnalyticsSdk.h"
 #include "services/analytics/KochavaAnalyticModule.h"
 #include "services/consent/IConsentService.h"
 #include "services/hub/ServerAddress.h"
@@ -242,8 +243,9 @@ void ServicesController::BehaviourStart() {
 }
 
 void ServicesController::BehaviourUpdate(float /*deltaTime*/) {
-    // The SDK's step first: the answers it hands the dispatcher then go out in this same frame.
+    // The SDKs' steps first: the answers they hand the dispatcher then go out in this same frame.
     Platform::Sdk::AdMediationSdk::Instance().Update();
+    Platform::Sdk::SocialAnalyticsSdk::Instance().Update();
     Platform::MainThreadDispatcher::Instance().Drain();
     // Moves the HTTP requests on; the routines waiting for them see the answers this frame.
     Platform::Http::Client::Instance().Poll();

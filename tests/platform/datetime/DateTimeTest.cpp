@@ -102,6 +102,19 @@ TEST(DateTime, UtcNowFollowsTheSystemClock) {
     EXPECT_EQ(DateTime::Now().Kind(), DateTimeKind::Local);
 }
 
+TEST(DateTime, AnInstalledUtcClockIsReadUntilItIsTakenAway) {
+    std::int64_t seconds = 1704067200;  // 2024-01-01T00:00:00Z
+    // Whatever kind the clock gives, UtcNow is UTC.
+    DateTime::SetUtcClock([&] { return DateTime::FromUnixSeconds(seconds).AddSeconds(0.5); });
+    EXPECT_EQ(DateTime::UtcNow().Ticks(), DateTime::FromUnixSeconds(1704067200).Ticks() + DateTime::TICKS_PER_SECOND / 2);
+    EXPECT_EQ(DateTime::UtcNow().Kind(), DateTimeKind::Utc);
+    seconds += 86400;
+    EXPECT_EQ(DateTime::UtcNow().ToUnixSeconds(), 1704153600) << "read at each call";
+    EXPECT_EQ(DateTime::Now().Ticks(), DateTime::UtcNow().ToLocalTime().Ticks());
+    DateTime::SetUtcClock(nullptr);
+    EXPECT_GE(DateTime::UtcNow().ToUnixSeconds(), static_cast<std::int64_t>(std::time(nullptr)) - 1);
+}
+
 TEST(DateTime, DateDropsTheTimeOfDayAndKeepsTheKind) {
     const DateTime value = DateTime::FromParts(2024, 3, 31, 23, 59, 59, DateTimeKind::Utc)->AddTicks(1234);
     const DateTime date = value.Date();

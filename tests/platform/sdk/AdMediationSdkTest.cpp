@@ -9,6 +9,7 @@
 #include "platform/scene/ProcessState.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/RunSettings.h"
+#include "support/SdkTestSupport.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "support/TestSupport.h"
 
@@ -533,6 +534,29 @@ TEST_F(AdMediationSdkTest, UpdateStepsByTheRealTimeOfTheFrameOncePerFrameWhoever
     EXPECT_EQ(rec.Take(), (Events{"inter loaded inter-unit"}));
     frame();
     EXPECT_EQ(rec.Take(), (Events{"inter displayed inter-unit", "inter revenue inter-unit 0.005000"}));
+}
+
+TEST_F(AdMediationSdkTest, UpdateStepsByTheClockItIsGiven) {
+    auto settings = Settings(1.0);
+    settings.loadLatencySeconds = 1.5;
+    sdk.Configure(settings, 1);
+    auto clock = std::make_shared<sdktest::StepClock>();
+    sdk.SetClock(clock);
+    sdk.SetSdkKey("sdk-key");
+    sdk.InitializeSdk();
+    const auto frame = [&](double clockStep) {
+        Frames(1, 1.0);  // the world's real time runs on; the SDK must not follow it
+        clock->now += clockStep;
+        sdk.Update();
+    };
+    frame(0.0);
+    ASSERT_TRUE(sdk.IsInitialized());
+    sdk.LoadInterstitial(INTER);
+    for (int i = 0; i < 3; ++i) frame(0.0);
+    frame(1.0);
+    EXPECT_TRUE(rec.Take().empty()) << "1 s of the 1.5 s latency on the clock, 4 s of the world's";
+    frame(0.5);
+    EXPECT_EQ(rec.Take(), (Events{"inter loaded inter-unit"}));
 }
 
 TEST_F(AdMediationSdkTest, CallbacksReachTheMainThreadThroughTheDispatcher) {

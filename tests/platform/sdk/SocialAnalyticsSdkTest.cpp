@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/SdkTestSupport.h"
+#include "platform/datetime/DateTime.h"
 #include "platform/dispatch/MainThreadDispatcher.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/sdk/SocialAnalyticsSdk.h"
@@ -116,6 +117,40 @@ TEST_F(SocialAnalyticsSdkTest, AResetDuringStartUpStopsTheWorkerAndDropsItsHandl
     EXPECT_FALSE(SocialAnalyticsSdk::Instance().WaitForStartup(0ms)) << "nothing is starting after a reset";
 }
 
+TEST_F(SocialAnalyticsSdkTest, OnASteppedClockTheStartUpEndsAtTheStepThatReachesItsDelayWhateverTheWallClock) {
+    struct Case {
+        double delay;
+        int stepsBefore;  // steps of 1/60 s that leave the start-up waiting
+    };
+    for (const Case c : {Case{0.25, 14}, Case{0.0, 0}, Case{1.0, 59}}) {
+        SCOPED_TRACE("delay " + std::to_string(c.delay));
+        SocialAnalyticsSdk local;
+        auto clock = std::make_shared<sdktest::StepClock>();
+        local.SetClock(clock);
+        local.SetStartupDelay(c.delay);
+        Completion done;
+        local.Init(Record(done));
+        // More wall time than the delay: only the clock's steps may end the start-up.
+        if (c.stepsBefore > 0) std::this_thread::sleep_for(std::chrono::duration<double>(c.delay + 0.15));
+        for (int step = 0; step < c.stepsBefore; ++step) {
+            clock->now += 1.0 / 60.0;
+            local.Update();
+        }
+        if (c.stepsBefore > 0) {
+            EXPECT_FALSE(local.IsInitialized()) << "one step short of the delay";
+            EXPECT_EQ(d.Pending(), 0u);
+            clock->now += 1.0 / 60.0;
+            local.Update();
+        }
+        // Handed over before Update (or Init) returned: no waiting on the worker's timing.
+        EXPECT_TRUE(local.IsInitialized());
+        EXPECT_EQ(d.Pending(), 1u);
+        d.Drain();
+        EXPECT_EQ(done.calls, 1);
+        EXPECT_TRUE(done.onMainThread);
+    }
+}
+
 TEST_F(SocialAnalyticsSdkTest, AppEventsAreWrittenAsJsonLinesInOrderWithParametersInInsertionOrder) {
     StartUp();
     sdk.SetDataFolder(m_Folder.Path());
@@ -149,6 +184,21 @@ TEST_F(SocialAnalyticsSdkTest, AppEventsAreWrittenAsJsonLinesInOrderWithParamete
 
     ASSERT_EQ(sdk.LoggedEvents().size(), 4u);
     EXPECT_EQ(sdk.LoggedEvents()[1], (Platform::Sdk::AppEventRecord{"play_level", 12.0f, params}));
+}
+
+TEST_F(SocialAnalyticsSdkTest, EventLinesAreStampedByTheProcessDateClock) {
+    using Platform::DateTime;
+    struct Restore {
+        ~Restore() { DateTime::SetUtcClock(nullptr); }
+    } restore;
+    const DateTime at = DateTime::FromParts(2024, 5, 1, 12, 0, 0, Platform::DateTimeKind::Utc)->AddSeconds(0.123);
+    DateTime::SetUtcClock([at] { return at; });
+    StartUp();
+    sdk.SetDataFolder(m_Folder.Path());
+    sdk.LogAppEvent("play_level", 1.0f);
+    const auto lines = sdktest::ReadJsonLines(m_Folder.Path() / "analytics" / "social.jsonl");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["time"], "2024-05-01T12:00:00.123Z");
 }
 
 TEST_F(SocialAnalyticsSdkTest, EventsBeforeTheStartUpAreRefusedAndNotWritten) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/DeveloperKeys.h"
+#include "devtools/DeveloperKeys.h"
 #include "app/LevelJson.h"
 #include "devtools/PoolRecords.h"
 #include "devtools/CheatCode.h"
@@ -174,9 +174,9 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
         auto key = command.find("key");
         if (key == command.end() || !key->is_string() || key->get<std::string>().empty())
             return Error("key needs \"key\", a key name such as \"U\"");
-        if (!DeveloperKeys::IsKey(key->get<std::string>()))
+        if (!devtools::DeveloperKeys::IsKey(key->get<std::string>()))
             return Error("key: unknown key \"" + key->get<std::string>() + "\" (the keys are " +
-                         DeveloperKeys::KeyList() + ")");
+                         devtools::DeveloperKeys::KeyList() + ")");
         const bool taken = onKey && onKey(key->get<std::string>());
         return {{"ok", true}, {"taken", taken}};
     }

@@ -69,6 +69,7 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
         Engine::GameObject* services = h.dispatcher->CreateChild("ServicesController");
         h.services = services->AddComponent<ZEQ::ServicesController>();
         h.services->config = config.services;
+        h.services->useEcpmWaterfall = config.ecpmWaterfall;
         Engine::GameObject* data = h.dispatcher->CreateChild("DataController");
         h.data = data->AddComponent<DataController>();
         if (config.game) {

@@ -56,6 +56,7 @@ struct SceneHandles {
 struct SceneConfig {
     std::shared_ptr<ZEQ::ServicesConfig> services;
     const GameConfig* game = nullptr;
+    bool ecpmWaterfall = false;  // the hub composes the eCPM waterfall in front of the mediation module
     std::string privacyPolicyUrl;  // the consent screen's page; empty: the built-in one
     const DevToolsSettings* devtools = nullptr;  // null: the defaults
 };

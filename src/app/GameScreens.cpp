@@ -292,8 +292,8 @@ std::shared_ptr<Render::Mesh> WaveStrip() {
     constexpr float FRONT = -0.8f;
     for (int i = 0; i <= COLUMNS; ++i) {
         const float x = -0.5f + static_cast<float>(i) / COLUMNS;
-        vertices.push_back({x, LOW, FRONT});
-        vertices.push_back({x, HIGH, FRONT});
+        vertices.emplace_back(x, LOW, FRONT);
+        vertices.emplace_back(x, HIGH, FRONT);
     }
     for (std::uint32_t i = 0; i < COLUMNS; ++i) {
         const std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;

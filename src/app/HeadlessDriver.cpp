@@ -24,6 +24,7 @@
 #include "framework/storage/EncryptedPrefsUtility.h"
 #include "framework/storage/SecurityPlayerPrefs.h"
 #include "platform/scene/RunSettings.h"
+#include "platform/scene/Time.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "platform/sdk/SdkClock.h"
 #include "platform/sdk/SocialAnalyticsSdk.h"
@@ -71,8 +72,8 @@ void HeadlessDriver::UseDriverClock() {
 
 Json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
-HeadlessDriver::HeadlessDriver(SceneHandles scene, std::shared_ptr<Engine::CaptureSink> startLog)
-    : m_Scene(scene), m_Log(startLog) {
+HeadlessDriver::HeadlessDriver(const SceneHandles& scene, std::shared_ptr<Engine::CaptureSink> startLog)
+    : m_Scene(scene), m_Log(std::move(startLog)) {
     if (m_Log) return;
     m_Log = std::make_shared<Engine::CaptureSink>();
     Engine::Log::AddSink(m_Log);
@@ -142,6 +143,15 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
             return Error("wait needs \"seconds\", a number from 0 to " + std::to_string(static_cast<int>(MAX_WAIT_SECONDS)));
         RunFrames(static_cast<std::int64_t>(std::ceil(s->get<double>() / FRAME_STEP - 1e-9)));
         return {{"ok", true}, {"frames", m_Frames}};
+    }
+    if (cmd == "time_scale") {
+        // The game's own clock, as a developer tool would set it (0 stops scaled time; real time goes on).
+        auto scale = command.find("scale");
+        if (scale == command.end() || !scale->is_number() || !std::isfinite(scale->get<double>()) ||
+            scale->get<double>() < 0 || scale->get<double>() > 100)
+            return Error("time_scale needs \"scale\", a number from 0 to 100");
+        Engine::Time::SetTimeScale(scale->get<float>());
+        return {{"ok", true}, {"timeScale", Engine::Time::TimeScale()}};
     }
     if (cmd == "tap_tube") return TapTube(command);
     if (cmd == "board") return Board();
@@ -215,7 +225,7 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
 namespace {
 // An ad on screen covers everything, as the window draws it: a press or touch goes to it.
 std::optional<Json> CoveredByAd() {
-    if (Platform::Sdk::AdMediationSdk::Instance().AdOnScreen() == Platform::Sdk::ScreenAd::None) return std::nullopt;
+    if (!Platform::Sdk::AdMediationSdk::WithAdOnScreen()) return std::nullopt;
     return Json{{"ok", true}, {"taken", false}, {"hit", "ad"}};
 }
 }  // namespace
@@ -276,7 +286,10 @@ const char* ScreenAdName(Platform::Sdk::ScreenAd ad) {
 }  // namespace
 
 Json HeadlessDriver::Ad(const nlohmann::json& command) {
-    auto& sdk = Platform::Sdk::AdMediationSdk::Instance();
+    using Platform::Sdk::AdMediationSdk;
+    // The ad on screen may come from any SDK: each unit of an eCPM waterfall runs its own network.
+    AdMediationSdk* onScreen = AdMediationSdk::WithAdOnScreen();
+    AdMediationSdk& sdk = onScreen ? *onScreen : AdMediationSdk::Instance();
     auto action = command.find("action");
     bool taken = false;
     if (action != command.end()) {
@@ -288,12 +301,21 @@ Json HeadlessDriver::Ad(const nlohmann::json& command) {
         else return Error("ad: unknown action \"" + a + "\" (watch, close or fail)");
     }
     Json banners = Json::array();
-    for (const auto& banner : sdk.Banners())
-        banners.push_back({{"adUnitId", banner.adUnitId}, {"shown", banner.shown}});
-    // What the mediation module told the SDK about consent once it started; null before.
-    const Json userConsent = sdk.IsUserConsentSet() ? Json(sdk.HasUserConsent()) : Json(nullptr);
-    return {{"ok", true},          {"taken", taken},   {"onScreen", ScreenAdName(sdk.AdOnScreen())},
-            {"banners", banners}, {"userConsent", userConsent}};
+    for (const AdMediationSdk* each : AdMediationSdk::All())
+        for (const auto& banner : each->Banners())
+            banners.push_back({{"adUnitId", banner.adUnitId}, {"shown", banner.shown}});
+    AdMediationSdk* after = AdMediationSdk::WithAdOnScreen();
+    const auto shown = after ? after->AdShown() : std::nullopt;
+    // What the mediation module told its SDK about consent once it started; null before.
+    const AdMediationSdk& mediation = AdMediationSdk::Instance();
+    const Json userConsent = mediation.IsUserConsentSet() ? Json(mediation.HasUserConsent()) : Json(nullptr);
+    Json answer = {{"ok", true},
+                   {"taken", taken},
+                   {"onScreen", ScreenAdName(shown ? shown->kind : Platform::Sdk::ScreenAd::None)},
+                   {"banners", banners},
+                   {"userConsent", userConsent}};
+    if (shown) answer["adUnitId"] = shown->ad.adUnitId;
+    return answer;
 }
 
 Json HeadlessDriver::Ab(const nlohmann::json& command) {

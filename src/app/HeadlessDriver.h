@@ -37,7 +37,7 @@ public:
 
     // `startLog`: a sink added before the scene was built, so `log` also answers what the start
     // wrote (the consent gate may decide inside the scene load); without one the driver adds its own.
-    explicit HeadlessDriver(SceneHandles scene, std::shared_ptr<Engine::CaptureSink> startLog = nullptr);
+    explicit HeadlessDriver(const SceneHandles& scene, std::shared_ptr<Engine::CaptureSink> startLog = nullptr);
     ~HeadlessDriver();
 
     // Handles one command line and gives its answer.

@@ -17,11 +17,13 @@ bool ParseInt(const std::string& text, std::int64_t& out) {
 std::string Usage() {
     return "usage: huestack [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--mode device|editor]\n"
            "                [--platform android|ios] [--seed N] [--device phone|tablet]\n"
+           "                [--ads mediation|waterfall]\n"
            "                [--screenshot FILE] [--script FILE]\n"
            "                [--consent-state 0|1|2|3|never] [--consent-latency SECONDS] [--privacy-url ADDRESS]\n"
            "  without --headless the board runs in a window; --frames N stops it after N frames,\n"
            "  --screenshot FILE writes the last frame as PNG (after 30 frames unless --frames says),\n"
-           "  --script FILE runs driver commands (JSON lines, as --headless reads) before the frames;\n"
+           "  --script FILE runs driver commands (JSON lines, as --headless reads) before the frames,\n"
+           "  --ads waterfall shows interstitial and rewarded ads from the configured eCPM waterfall;\n"
            "  --consent-state and --consent-latency set what the ad SDK stand-in answers the consent\n"
            "  gate (over sdk/ad_network.json), --privacy-url the page the consent screen opens\n";
 }
@@ -88,16 +90,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
-        } else if (a == "--mode" || a == "--platform" || a == "--device") {
+        } else if (a == "--mode" || a == "--platform" || a == "--device" || a == "--ads") {
             if (!value(v)) return std::nullopt;
             const bool ok = (a == "--mode" && (v == "device" || v == "editor")) ||
                             (a == "--platform" && (v == "android" || v == "ios")) ||
-                            (a == "--device" && (v == "phone" || v == "tablet"));
+                            (a == "--device" && (v == "phone" || v == "tablet")) ||
+                            (a == "--ads" && (v == "mediation" || v == "waterfall"));
             if (!ok) {
                 error = a + " does not take \"" + v + "\"";
                 return std::nullopt;
             }
-            (a == "--mode" ? o.mode : a == "--platform" ? o.platform : o.device) = v;
+            (a == "--mode" ? o.mode : a == "--platform" ? o.platform : a == "--device" ? o.device : o.ads) = v;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;

@@ -110,7 +110,8 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     auto& world = Engine::World::Instance();
     world.LoadScene([&] {
         start.scene = BuildGameScene(*sceneValues.board,
-                                     SceneConfig{services.config, &start.config, options.privacyUrl, &start.devtools});
+                                     SceneConfig{services.config, &start.config, options.ads == "waterfall",
+                                                 options.privacyUrl, &start.devtools});
         Engine::GameObject* keysObject = world.CreateObject("DeveloperKeys");
         start.keys = keysObject->AddComponent<devtools::DeveloperKeys>();
         start.keys->gamePlay = start.scene.gamePlay;

@@ -261,10 +261,15 @@ public:
         Note(std::string("editorAds(") + (isEditorAdsLoaded ? "loaded" : "not loaded") + ")");
         return ServiceFactory::MakeEditorAdsService(isEditorAdsLoaded);
     }
-    std::shared_ptr<ZEQ::IAdsService> MakeMediationAdsService(const ZEQ::ServicesConfig&) override {
+    std::shared_ptr<ZEQ::IAdsService> MakeMediationAdsService(const ZEQ::ServicesConfig& config) override {
         Note("mediationAds");
+        if (realMediation) return ServiceFactory::MakeMediationAdsService(config);
         mediation = std::make_shared<JournalAds>(*m_Journal);
         return mediation;
+    }
+    std::shared_ptr<ZEQ::IAdsService> MakeEcpmUnitAdsService(const ZEQ::EcpmAdConfig& unit, std::size_t index) override {
+        Note("ecpmUnit(" + std::to_string(index) + ")");
+        return ServiceFactory::MakeEcpmUnitAdsService(unit, index);
     }
     void InitMediationAds(ZEQ::IAdsService& module, ZEQ::AdsConfig& config, bool consent, bool autoReload,
                           std::function<void(bool)> afterInit) override {
@@ -274,6 +279,7 @@ public:
     }
 
     bool socialAnswersAtOnce = true;
+    bool realMediation = false;  // the mediation module over the process-wide SDK stand-in
     std::shared_ptr<FakeSdkSetUp> socialSdk;
     std::shared_ptr<ZEQ::TimeServerMock> timeServer;
     std::shared_ptr<JournalABTest> abTest;

@@ -58,7 +58,7 @@ LevelData LevelGenerator::SimpleGenerateLevel(int levelSeed, int numberTypeBall,
     level.numberTube = colours + EmptyTubes(noRule);
 
     std::vector<int> deck;
-    deck.reserve(static_cast<std::size_t>(colours * MAX_BALL_IN_TUBE));
+    deck.reserve(static_cast<std::size_t>(colours) * MAX_BALL_IN_TUBE);
     for (int c = 0; c < colours; ++c) deck.insert(deck.end(), MAX_BALL_IN_TUBE, c);
     ListUtils::ShuffleWithSeed(deck, levelSeed);
 

@@ -54,7 +54,7 @@ std::string NumberFormatter::Minify(double num) {
         const bool carried = quotient.substr(0, quotient.find('.')).size() > 3;
         if (carried && k + 1 < _maxNumber) {
             const double larger = InvariantNumber::Pow10(3 * (k + 2));
-            return InvariantNumber::Fixed(num / larger, 2) + _suffixes[static_cast<std::size_t>(k + 1)];
+            return InvariantNumber::Fixed(num / larger, 2) + _suffixes[static_cast<std::size_t>(k) + 1];
         }
         return quotient + _suffixes[static_cast<std::size_t>(k)];
     }

@@ -107,7 +107,7 @@ std::string SecurityPlayerPrefs::GetSecurityValue(const std::string& key) {
     // Not Base64, bad padding or a failed digest all mean the entry is not one we wrote.
     auto plain = Decrypt(stored);
     if (!plain || plain->size() < static_cast<std::size_t>(_hashLen)) return {};
-    const std::string head = plain->substr(0, plain->size() - _hashLen);
+    std::string head = plain->substr(0, plain->size() - _hashLen);
     const std::string tail = plain->substr(plain->size() - _hashLen);
     if (MakeHash(head) != tail) return {};
     return head;

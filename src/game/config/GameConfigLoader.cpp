@@ -83,7 +83,7 @@ std::filesystem::path GameConfigLoader::DefaultAssetsFolder() {
     std::error_code ec;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const auto beside = program.parent_path() / "assets";
+        auto beside = program.parent_path() / "assets";
         if (std::filesystem::is_directory(beside / CONFIG_FOLDER, ec)) return beside;
     }
     return HUESTACK_SOURCE_ASSETS_DIR;

@@ -1,6 +1,5 @@
 #include "game/flow/GameController.h"
 
-#include <charconv>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <optional>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "board/generator/LevelGenerator.h"
+#include "board/generator/LevelText.h"
 #include "framework/Pool.h"
 #include "game/flow/ABTestController.h"
 #include "game/records/BaseGameConfig.h"
@@ -51,50 +51,6 @@ bool IsMilestone(int levelName) {
 
 void SetShown(UI::Button* button, bool shown) {
     if (button) button->gameObject()->SetActive(shown);
-}
-
-std::string Trim(const std::string& text) {
-    const char* space = " \t\r\n\f\v";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
-// The developer's comma-separated colour ids as a level: every four entries fill one tube, the
-// last of the four ending on top, plus two empty tubes. Nothing (and the reason) for a text
-// with an empty entry or an entry that is not a whole number.
-std::optional<LevelData> ParseTempData(const std::string& tempData, std::string& reason) {
-    std::vector<int> ids;
-    std::size_t start = 0;
-    for (int entry = 1;; ++entry) {
-        const std::size_t comma = tempData.find(',', start);
-        const std::string text =
-            Trim(tempData.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (text.empty()) {
-            reason = "entry " + Str(entry) + " is empty";
-            return std::nullopt;
-        }
-        int id = 0;
-        const char* first = text.data() + (text.size() > 1 && text[0] == '+' ? 1 : 0);
-        const auto [end, error] = std::from_chars(first, text.data() + text.size(), id);
-        if (error != std::errc() || end != text.data() + text.size()) {
-            reason = "entry " + Str(entry) + " \"" + text + "\" is not a whole number";
-            return std::nullopt;
-        }
-        ids.push_back(id);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    LevelData level;
-    level.numberTube = static_cast<int>(ids.size()) / MAX_BALL_IN_TUBE + 2;
-    int counter = 0;
-    for (int id : ids) {
-        if (counter == 0) level.tubeData.emplace_back();
-        auto& balls = level.tubeData.back().balls;
-        balls.insert(balls.begin(), id);
-        if (++counter == MAX_BALL_IN_TUBE) counter = 0;
-    }
-    return level;
 }
 
 }  // namespace
@@ -436,7 +392,7 @@ bool GameController::SetTempDataLevel(const std::string& tempData) {
         return false;
     }
     std::string reason;
-    std::optional<LevelData> level = ParseTempData(tempData, reason);
+    std::optional<LevelData> level = ParseLevelText(tempData, reason);
     if (level) {
         if (auto refused = Board()->CheckLevelData(*level)) {
             reason = *refused;

@@ -6,7 +6,7 @@ const glm::vec3 RECT1_START{1500.0f, 0.0f, 0.0f};  // off to the right
 constexpr float RECT2_START_X = -1500.0f;          // off to the left
 
 // Clears `handle` when its tween dies, unless a newer tween has taken the handle since.
-std::function<void()> ClearWhenKilled(Engine::Ref<GroupGameOverWinLose> self,
+std::function<void()> ClearWhenKilled(const Engine::Ref<GroupGameOverWinLose>& self,
                                       Tween::TweenerHandle GroupGameOverWinLose::*handle,
                                       const Tween::Tweener* tween) {
     return [self, handle, tween] {

@@ -128,11 +128,18 @@ AdCover::AdCover(const Fonts* fonts, AdMediationSdk* sdk) : m_Fonts(fonts), m_Sd
 
 AdMediationSdk& AdCover::Sdk() const { return m_Sdk ? *m_Sdk : AdMediationSdk::Instance(); }
 
+// The full-screen ad may come from any SDK of the process: the waterfall's units run their own.
+AdMediationSdk& AdCover::ScreenSdk() const {
+    if (m_Sdk) return *m_Sdk;
+    AdMediationSdk* onScreen = AdMediationSdk::WithAdOnScreen();
+    return onScreen ? *onScreen : AdMediationSdk::Instance();
+}
+
 AdCoverLayout AdCover::Arrange(const glm::vec2& framePixels) const {
     AdCoverLayout layout;
     const ScreenMetrics m = Metrics(framePixels);
     const AdMediationSdk& sdk = Sdk();
-    if (const auto shown = sdk.AdShown()) {
+    if (const auto shown = ScreenSdk().AdShown()) {
         layout.cover = shown->kind;
         layout.closeShown = shown->closeButtonShown;
         layout.closeRadius = CLOSE_RADIUS_DP * m.dp;
@@ -180,7 +187,7 @@ void AdCover::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsP
                      strip.size.y * 0.34f, UI::TextAlign::Center, ToColor(STRIP_TEXT));
     }
 
-    if (const auto shown = Sdk().AdShown()) {
+    if (const auto shown = ScreenSdk().AdShown()) {
         painter.FillRect(Box::Upright({0.0f, 0.0f}, framePixels), ToColor(COVER));
         const bool rewarded = shown->kind == ScreenAd::Rewarded;
         // The card: most of the width on a phone, no more than a phone's width on a tablet.
@@ -200,7 +207,7 @@ void AdCover::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsP
         painter.Text(row(0.53f, 0.08f), shown->ad.networkName, cardWidth * 0.05f, UI::TextAlign::Center,
                      ToColor(MUTED));
         if (rewarded) {
-            const double total = Sdk().Network().Settings().rewardWatchSeconds;
+            const double total = ScreenSdk().Network().Settings().rewardWatchSeconds;
             const int secondsLeft = static_cast<int>(std::ceil(shown->watchSecondsLeft));
             const glm::vec2 centre = cardMin + cardSize * glm::vec2(0.5f, 0.72f);
             const float radius = cardWidth * 0.085f, thickness = cardWidth * 0.018f;
@@ -229,7 +236,7 @@ void AdCover::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsP
             list.AddCircle(ImVec2(c.x, c.y), r, ToColor(FAINT), 0, std::max(1.0f, r * 0.1f));
         } else {
             // An interstitial counts down to its close button in the button's place.
-            const double delay = std::max(Sdk().Network().Settings().interstitialCloseDelaySeconds,
+            const double delay = std::max(ScreenSdk().Network().Settings().interstitialCloseDelaySeconds,
                                           AdMediationSdk::PRESS_GUARD_SECONDS);
             const double left = std::max(0.0, delay - shown->secondsOnScreen);
             list.AddCircle(ImVec2(c.x, c.y), r, ToColor(FAINT), 0, std::max(1.0f, r * 0.1f));
@@ -248,7 +255,7 @@ bool AdCover::PressAt(const glm::vec2& pixel, const glm::vec2& framePixels) cons
     const AdCoverLayout layout = Arrange(framePixels);
     if (layout.cover != ScreenAd::None) {
         if (layout.closeShown && glm::length(pixel - layout.closeCenter) <= layout.closeRadius * CLOSE_HIT_SLOP)
-            Sdk().Close();
+            ScreenSdk().Close();
         return true;  // the ad covers the game: nothing under it takes the click
     }
     for (const AdCoverLayout::Strip& strip : layout.banners) {

@@ -48,7 +48,8 @@ struct AdCoverLayout {
 
 class AdCover {
 public:
-    // Null sdk: the process-wide AdMediationSdk::Instance().
+    // Null sdk: the process-wide AdMediationSdk::Instance() for banners, and whichever SDK of the
+    // process has a full-screen ad up for the cover.
     explicit AdCover(const Fonts* fonts, Platform::Sdk::AdMediationSdk* sdk = nullptr);
 
     // Where everything goes in a frame of this size (pixels), from the SDK's state and the screen.
@@ -59,6 +60,7 @@ public:
 
 private:
     Platform::Sdk::AdMediationSdk& Sdk() const;
+    Platform::Sdk::AdMediationSdk& ScreenSdk() const;
 
     const Fonts* m_Fonts;
     Platform::Sdk::AdMediationSdk* m_Sdk;

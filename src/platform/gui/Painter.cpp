@@ -117,6 +117,7 @@ void FillStarShaped(ImDrawList& list, const glm::vec2& centre, const std::vector
         list.AddTriangleFilled(V(centre), V(points[i]), V(points[(i + 1) % points.size()]), color);
     list.Flags = flags;
     std::vector<ImVec2> rim;
+    rim.reserve(points.size());
     for (const glm::vec2& p : points) rim.push_back(V(p));
     list.AddPolyline(rim.data(), static_cast<int>(rim.size()), color, ImDrawFlags_Closed, 1.0f);
 }

@@ -251,7 +251,7 @@ struct Value<std::shared_ptr<R>> {
 // ---- describing ------------------------------------------------------------------------------
 
 template <class T, class V>
-Field<T> Member(std::string name, V T::*member) {
+Field<T> Member(std::string name, V T::*member) {  // NOLINT(performance-unnecessary-value-param): moved below; clang-tidy 14 misreads the template
     Field<T> f;
     f.name = std::move(name);
     f.write = [member](const T& t) { return Value<V>::Write(t.*member); };
@@ -265,7 +265,7 @@ Field<T> Member(std::string name, V T::*member) {
 }
 
 template <class T, class V>
-Field<T> Property(std::string name, V (T::*getter)() const) {
+Field<T> Property(std::string name, V (T::*getter)() const) {  // NOLINT(performance-unnecessary-value-param): moved below; clang-tidy 14 misreads the template
     Field<T> f;
     f.name = std::move(name);
     f.readOnly = true;

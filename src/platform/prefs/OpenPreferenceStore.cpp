@@ -38,7 +38,7 @@ fs::path FreeCorruptName(const fs::path& file) {
     const std::string base = file.string() + ".corrupt-" + UtcStamp();
     std::error_code ec;
     for (int n = 1;; ++n) {
-        const fs::path candidate = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        fs::path candidate = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
         bool taken = fs::exists(candidate, ec);
         for (const char* side : SIDE_FILES) taken = taken || fs::exists(candidate.string() + side, ec);
         if (!taken) return candidate;

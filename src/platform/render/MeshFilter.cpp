@@ -79,8 +79,8 @@ std::shared_ptr<Mesh> GridMesh(float width, float depth, int columnsX, int rowsZ
     vertices.reserve(static_cast<std::size_t>(columns + 1) * (rows + 1));
     for (std::uint32_t j = 0; j <= rows; ++j)
         for (std::uint32_t i = 0; i <= columns; ++i)
-            vertices.push_back({width * (static_cast<float>(i) / static_cast<float>(columns) - 0.5f), 0.0f,
-                                depth * (static_cast<float>(j) / static_cast<float>(rows) - 0.5f)});
+            vertices.emplace_back(width * (static_cast<float>(i) / static_cast<float>(columns) - 0.5f), 0.0f,
+                                depth * (static_cast<float>(j) / static_cast<float>(rows) - 0.5f));
     std::vector<std::uint32_t> indices;
     indices.reserve(static_cast<std::size_t>(columns) * rows * 6);
     const std::uint32_t row = columns + 1;

@@ -38,7 +38,7 @@ spdlog::level::level_enum ToSpd(LogSeverity severity) {
     switch (severity) {
         case LogSeverity::Message: return spdlog::level::info;
         case LogSeverity::Warning: return spdlog::level::warn;
-        case LogSeverity::Error: return spdlog::level::err;
+        case LogSeverity::Error:
         case LogSeverity::Assertion: return spdlog::level::err;
         case LogSeverity::Exception: return spdlog::level::critical;
     }

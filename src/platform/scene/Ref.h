@@ -14,7 +14,8 @@ public:
     Object() = default;
     // A copy is a different object with its own life.
     Object(const Object&) : m_Life(std::make_shared<LifeToken>()) {}
-    Object& operator=(const Object&) { return *this; }
+    // Assignment copies nothing: each object keeps its own life, so self-assignment is harmless.
+    Object& operator=(const Object&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Object() = default;
 
     std::weak_ptr<LifeToken> Life() const { return m_Life; }

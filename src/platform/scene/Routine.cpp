@@ -15,10 +15,10 @@ void SetWait(Routine::Handle h, RoutineWait wait) {
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
-    RoutineTask* task = h.promise().task;
-    if (task && task->stack.size() > 1 && task->stack.back() == h) {
-        task->stack.pop_back();
-        return task->stack.back();  // back into the routine that awaited this one
+    RoutineTask* owner = h.promise().task;
+    if (owner && owner->stack.size() > 1 && owner->stack.back() == h) {
+        owner->stack.pop_back();
+        return owner->stack.back();  // back into the routine that awaited this one
     }
     return std::noop_coroutine();
 }

@@ -52,14 +52,43 @@ const char* KindName(AdFormat format) {
 
 }  // namespace
 
+namespace {
+// Never destroyed: SDKs owned by modules may outlive the other statics at exit.
+std::vector<AdMediationSdk*>& Registry() {
+    static auto* sdks = new std::vector<AdMediationSdk*>;
+    return *sdks;
+}
+}  // namespace
+
 AdMediationSdk& AdMediationSdk::Instance() {
     static AdMediationSdk sdk;
     return sdk;
 }
 
-AdMediationSdk::AdMediationSdk(const AdNetworkSettings& settings, std::uint32_t seed) {
+std::vector<AdMediationSdk*> AdMediationSdk::All() {
+    std::vector<AdMediationSdk*> all{&Instance()};
+    for (AdMediationSdk* sdk : Registry())
+        if (sdk != all.front()) all.push_back(sdk);
+    return all;
+}
+
+void AdMediationSdk::UpdateAll() {
+    for (AdMediationSdk* sdk : All()) sdk->Update();
+}
+
+AdMediationSdk* AdMediationSdk::WithAdOnScreen() {
+    for (AdMediationSdk* sdk : All())
+        if (sdk->m_Screen) return sdk;
+    return nullptr;
+}
+
+AdMediationSdk::AdMediationSdk() { Registry().push_back(this); }
+
+AdMediationSdk::AdMediationSdk(const AdNetworkSettings& settings, std::uint32_t seed) : AdMediationSdk() {
     Configure(settings, seed);
 }
+
+AdMediationSdk::~AdMediationSdk() { std::erase(Registry(), this); }
 
 bool AdMediationSdk::Configure(const AdNetworkSettings& settings, std::uint32_t seed) {
     const auto errors = CheckAdNetworkSettings(settings, "ad network settings");
@@ -200,18 +229,18 @@ void AdMediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition po
     banner.view.adUnitId = adUnitId;
     banner.view.position = position;
     m_Banners.push_back(std::move(banner));
-    LoadBanner(adUnitId, m_Network.Settings().loadLatencySeconds);
+    LoadBanner(adUnitId, m_Network.LoadLatency(adUnitId));
 }
 
 void AdMediationSdk::LoadBanner(const std::string& adUnitId, double delay) {
-    const bool filled = m_Network.DrawFill();
+    const bool filled = m_Network.DrawFill(adUnitId);
     const AdInfo ad = filled ? m_Network.MakeAd(adUnitId, AdFormat::Banner) : AdInfo{};
     Queue(delay, [this, adUnitId, filled, ad] {
         auto* banner = FindBanner(adUnitId);
         if (banner == nullptr) return;
         if (!filled) {
             m_BannerEvents.OnAdLoadFailed.Invoke(adUnitId, AdError{AdErrorCode::NO_FILL, "No Fill"});
-            LoadBanner(adUnitId, std::max(BANNER_RETRY_SECONDS, m_Network.Settings().loadLatencySeconds));
+            LoadBanner(adUnitId, std::max(BANNER_RETRY_SECONDS, m_Network.LoadLatency(adUnitId)));
             return;
         }
         banner->view.loaded = true;
@@ -301,9 +330,9 @@ void AdMediationSdk::Load(AdFormat format, const std::string& adUnitId) {
         return;
     }
     unit.state = UnitState::Loading;
-    const bool filled = m_Network.DrawFill();
+    const bool filled = m_Network.DrawFill(adUnitId);
     const AdInfo ad = filled ? m_Network.MakeAd(adUnitId, format) : AdInfo{};
-    Queue(m_Network.Settings().loadLatencySeconds, [this, format, adUnitId, filled, ad] {
+    Queue(m_Network.LoadLatency(adUnitId), [this, format, adUnitId, filled, ad] {
         auto& answered = Units(format)[adUnitId];
         if (filled) {
             answered = {UnitState::Ready, ad};
@@ -332,7 +361,7 @@ void AdMediationSdk::Show(AdFormat format, const std::string& adUnitId, const st
             Events(format).OnAdDisplayFailed.Invoke(adUnitId, AdError{code, why}, ad);
         });
     };
-    if (m_Screen) return fail(AdErrorCode::FULLSCREEN_AD_ALREADY_SHOWING, "another ad is on screen");
+    if (WithAdOnScreen()) return fail(AdErrorCode::FULLSCREEN_AD_ALREADY_SHOWING, "another ad is on screen");
     if (!IsReady(format, adUnitId)) return fail(AdErrorCode::FULLSCREEN_AD_NOT_READY, "no ad is ready");
 
     auto& unit = Units(format)[adUnitId];

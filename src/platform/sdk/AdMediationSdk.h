@@ -23,6 +23,8 @@
 //       reward (label and amount)
 //   [x] the mediation debugger call (logged and counted: nothing to show locally)
 //   [x] tablet detection from the screen
+//   [x] more than one SDK in a process (each eCPM waterfall unit runs a network of its own),
+//       sharing one screen: another SDK's ad on screen fails a show like one's own
 //  Missing
 //   [ ] MRECs, app-open ads, native ads
 //   [ ] banner placement on a custom position or width, background colour, auto-refresh control
@@ -69,12 +71,18 @@ public:
         double watchSecondsLeft = 0.0;  // rewarded only
     };
 
-    AdMediationSdk() = default;
+    AdMediationSdk();
     AdMediationSdk(const AdNetworkSettings& settings, std::uint32_t seed);
     AdMediationSdk(const AdMediationSdk&) = delete;
     AdMediationSdk& operator=(const AdMediationSdk&) = delete;
+    ~AdMediationSdk();
 
     static AdMediationSdk& Instance();  // the process-wide SDK the game talks to
+    // More SDKs may live at once (each eCPM waterfall unit runs a network of its own); they
+    // share one screen.
+    static std::vector<AdMediationSdk*> All();  // every live SDK: Instance() first, then by creation
+    static void UpdateAll();                    // Update on each of them
+    static AdMediationSdk* WithAdOnScreen();    // the SDK whose full-screen ad is up, or null
 
     // ---- clock -------------------------------------------------------------------------------
     // The network's settings and the seed of its own random source. False, keeping the current
@@ -87,6 +95,7 @@ public:
     // per frame however many callers ask (the consent gate needs the SDK before the hub is awake).
     void Update();
     void SetClock(std::shared_ptr<const SdkClock> clock);  // what Update reads (SdkClock.h); empty: the engine's real time
+    const std::shared_ptr<const SdkClock>& Clock() const { return m_Clock; }
     std::size_t PendingCallbacks() const { return m_Queue.size(); }  // answers not yet delivered
 
     // ---- SDK ---------------------------------------------------------------------------------
@@ -120,7 +129,7 @@ public:
     // ---- interstitial ads (per ad unit: empty, loading, ready) ----------------------------------
     // Load: loaded, or load failed with NO_FILL, after the load latency; ignored while loading;
     // answered loaded again when ready. Show: a ready ad goes on screen, displayed and revenue
-    // paid follow; not ready, or another ad on screen: display failed.
+    // paid follow; not ready, or another ad on screen (of any SDK): display failed.
     void LoadInterstitial(const std::string& adUnitId) { Load(AdFormat::Interstitial, adUnitId); }
     bool IsInterstitialReady(const std::string& adUnitId) const {
         return IsReady(AdFormat::Interstitial, adUnitId);

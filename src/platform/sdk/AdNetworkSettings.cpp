@@ -102,7 +102,82 @@ bool ReadField(const Json& value, const Field& field, AdNetworkSettings& setting
     return true;
 }
 
+// A unit's own settings follow the rules of the network's fields of the same name.
+struct UnitField {
+    const char* name;
+    std::optional<double> AdUnitSettings::*member;
+    const Field& rules;
+};
+
+const UnitField UNIT_FIELDS[] = {
+    {"fillRate", &AdUnitSettings::fillRate, FIELDS[0]},
+    {"loadLatencySeconds", &AdUnitSettings::loadLatencySeconds, FIELDS[1]},
+};
+
+constexpr const char* UNITS = "units";
+
+// What a value is, for a message that does not quote it: a number as it reads, else its kind.
+std::string KindText(const Json& value) {
+    return value.is_number() ? NumberText(value.get<double>()) : Records::KindOf(value);
+}
+
+std::string UnitFieldName(const std::string& unit, const char* field) {
+    return std::string(UNITS) + "." + unit + (field ? std::string(".") + field : std::string());
+}
+
+void ReadUnits(const Json& units, AdNetworkSettings& settings, const std::string& fileName,
+               std::vector<SettingsError>& errors) {
+    if (!units.is_object()) {
+        errors.push_back({fileName, UNITS,
+                          "must be an object from ad unit id to {\"fillRate\", \"loadLatencySeconds\"}, got " +
+                              KindText(units)});
+        return;
+    }
+    for (const auto& [unit, fields] : units.items()) {
+        if (unit.empty()) {
+            errors.push_back({fileName, UNITS, "names a unit with an empty ad unit id"});
+            continue;
+        }
+        if (!fields.is_object()) {
+            errors.push_back({fileName, UnitFieldName(unit, nullptr),
+                              "must be an object with \"fillRate\" and/or \"loadLatencySeconds\", got " +
+                                  KindText(fields)});
+            continue;
+        }
+        AdUnitSettings read;
+        for (const auto& field : UNIT_FIELDS) {
+            const auto found = fields.find(field.name);
+            if (found == fields.end()) continue;
+            const double number = found->is_number() ? found->get<double>() : 0.0;
+            if (!found->is_number() || !InRange(field.rules, number)) {
+                errors.push_back({fileName, UnitFieldName(unit, field.name),
+                                  std::string(field.rules.rule) + ", got " + KindText(*found)});
+                continue;
+            }
+            read.*field.member = number;
+        }
+        for (const auto& [key, value] : fields.items()) {
+            bool known = false;
+            for (const auto& field : UNIT_FIELDS) known = known || key == field.name;
+            if (!known)
+                errors.push_back({fileName, UnitFieldName(unit, key.c_str()), "is not a setting of an ad unit"});
+        }
+        settings.units[unit] = read;
+    }
+}
+
 }  // namespace
+
+double AdNetworkSettings::FillRateOf(const std::string& adUnitId) const {
+    const auto found = units.find(adUnitId);
+    return found != units.end() && found->second.fillRate ? *found->second.fillRate : fillRate;
+}
+
+double AdNetworkSettings::LoadLatencyOf(const std::string& adUnitId) const {
+    const auto found = units.find(adUnitId);
+    return found != units.end() && found->second.loadLatencySeconds ? *found->second.loadLatencySeconds
+                                                                    : loadLatencySeconds;
+}
 
 std::vector<SettingsError> CheckAdNetworkSettings(const AdNetworkSettings& settings,
                                                   const std::string& fileName) {
@@ -111,6 +186,15 @@ std::vector<SettingsError> CheckAdNetworkSettings(const AdNetworkSettings& setti
         const double value = Get(settings, field);
         if (!InRange(field, value))
             errors.push_back({fileName, field.name, std::string(field.rule) + ", got " + NumberText(value)});
+    }
+    for (const auto& [unit, own] : settings.units) {
+        if (unit.empty()) errors.push_back({fileName, UNITS, "names a unit with an empty ad unit id"});
+        for (const auto& field : UNIT_FIELDS) {
+            const auto& value = own.*field.member;
+            if (value && !InRange(field.rules, *value))
+                errors.push_back({fileName, UnitFieldName(unit, field.name),
+                                  std::string(field.rules.rule) + ", got " + NumberText(*value)});
+        }
     }
     return errors;
 }
@@ -136,8 +220,9 @@ AdNetworkSettingsLoad ParseAdNetworkSettings(std::string_view text, const std::s
                 {fileName, field.name, std::string(field.rule) + ", got " + NumberText(Get(settings, field))});
         }
     }
+    if (const auto units = json->find(UNITS); units != json->end()) ReadUnits(*units, settings, fileName, result.errors);
     for (const auto& [key, value] : json->items()) {
-        bool known = false;
+        bool known = key == UNITS;
         for (const auto& field : FIELDS) known = known || key == field.name;
         if (!known) result.errors.push_back({fileName, key, "is not a setting of the ad network"});
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Settings of the local ad network behind the ad mediation stand-in, read from the asset
-// sdk/ad_network.json of the assets folder. Every field is required but the last two; the rules:
+// sdk/ad_network.json of the assets folder. Every field is required but the last three; the rules:
 //
 //   fillRate                        number, 0..1: the chance that a load is filled
 //   loadLatencySeconds              number, 0 or more: real seconds from a load to its answer
@@ -15,12 +15,18 @@
 //   sdkStartLatencySeconds          number, 0 or more, default 0: real seconds from a start-up
 //                                   request to the SDK's initialised notification
 //   sdkNeverStarts                  true or false, default false: the SDK never reports its start
+//   units                           optional object, ad unit id to that unit's own settings:
+//                                   {"fillRate", "loadLatencySeconds"}, each optional with the rule
+//                                   above; a unit not listed, or a field left out, takes the
+//                                   network's value. The eCPM waterfall's units use it to behave
+//                                   as networks of their own.
 //
 // A file that breaks a rule is refused with one error per broken rule, each naming the file,
 // the field and the rule; an unknown field is an error too, so a misspelt name is not ignored.
 // The file is read as every configuration file is (size cap, nesting limit, no member twice).
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +35,14 @@
 #include "platform/json/ConfigError.h"
 
 namespace Platform::Sdk {
+
+// One ad unit's own fill rate and latency; an absent value is the network's.
+struct AdUnitSettings {
+    std::optional<double> fillRate;
+    std::optional<double> loadLatencySeconds;
+
+    bool operator==(const AdUnitSettings&) const = default;
+};
 
 struct AdNetworkSettings {
     static constexpr const char* ASSET_PATH = "sdk/ad_network.json";  // inside the assets folder
@@ -43,6 +57,10 @@ struct AdNetworkSettings {
     double ecpm = 4.0;
     double sdkStartLatencySeconds = 0.0;
     bool sdkNeverStarts = false;
+    std::map<std::string, AdUnitSettings> units;  // by ad unit id
+
+    double FillRateOf(const std::string& adUnitId) const;
+    double LoadLatencyOf(const std::string& adUnitId) const;
 
     bool operator==(const AdNetworkSettings&) const = default;
 };

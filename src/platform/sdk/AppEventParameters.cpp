@@ -34,7 +34,7 @@ nlohmann::ordered_json AppEventParameters::ToJson() const {
     auto object = nlohmann::ordered_json::object();
     for (const auto& [key, value] : m_Pairs) {
         std::visit(
-            [&](const auto& v) {
+            [&object, &key = key](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, double>) {
                     // JSON has no infinities or NaN; the text form keeps the event readable.

@@ -22,7 +22,8 @@ public:
     const AdNetworkSettings& Settings() const { return m_Settings; }
     std::uint32_t Seed() const { return m_Seed; }
 
-    bool DrawFill();                                          // a load's outcome: filled with chance fillRate
+    bool DrawFill(const std::string& adUnitId = "");  // a load's outcome: filled with the unit's chance (FillRateOf)
+    double LoadLatency(const std::string& adUnitId) const { return m_Settings.LoadLatencyOf(adUnitId); }  // its latency
     std::uint64_t FillDraws() const { return m_FillDraws; }  // draws made so far
     // A made-up ad (network, creative, revenue) for a filled load.
     AdInfo MakeAd(const std::string& adUnitId, AdFormat format, const std::string& placement = "");

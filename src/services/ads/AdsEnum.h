@@ -3,6 +3,7 @@
 // banner as a value below INTERSTITIAL.
 
 #include <cstdint>
+#include <string>
 
 namespace ZEQ {
 
@@ -14,5 +15,8 @@ enum class AdsEnum : std::int32_t {
 };
 
 constexpr bool IsBanner(AdsEnum kind) { return static_cast<std::int32_t>(kind) < static_cast<std::int32_t>(AdsEnum::INTERSTITIAL); }
+
+// The kind's name as log lines write it ("INTERSTITIAL"); a value outside the kinds as its number.
+std::string AdsEnumName(AdsEnum kind);
 
 }  // namespace ZEQ

@@ -89,7 +89,6 @@ private:
 
     Platform::Sdk::AdMediationSdk* m_Sdk;
     AdsPlatformConfig m_Config;
-    double m_Ecpm = 0.0;
     bool m_IsAutoReload = false;
     bool m_IsAcceptConsent = false;
     bool m_IsInit = false;
@@ -97,7 +96,6 @@ private:
     std::int32_t m_LoadRewardCount = 0;
     AdsStateData m_FullAdsState;
     AdsStateData m_RewardAdsState;
-    Platform::Sdk::BannerPosition m_BannerAdsPos = Platform::Sdk::BannerPosition::BottomCenter;
 
     std::function<void(bool)> m_AfterInitCallback;
     // Expires with the module, which silences its SDK handlers.

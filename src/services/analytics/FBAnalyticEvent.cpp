@@ -16,7 +16,7 @@ Platform::Sdk::AppEventParameters ToAppEventParameters(const AnalyticParamsPtr& 
     Platform::Sdk::AppEventParameters out;
     if (!param) return out;
     for (const auto& [key, value] : param->Pairs())
-        std::visit([&](const auto& v) { out.SetValue(key, v); }, value);
+        std::visit([&out, &key = key](const auto& v) { out.SetValue(key, v); }, value);
     return out;
 }
 

@@ -54,7 +54,7 @@ void ConsentController::StartGetConsent(std::shared_ptr<ServicesConfig> config,
     });
     // The SDK's step of this frame at once: an SDK that answers without delay lets the game wake
     // with the scene, as if there were no gate.
-    if (IsWaiting()) Platform::Sdk::AdMediationSdk::Instance().Update();
+    if (IsWaiting()) Platform::Sdk::AdMediationSdk::UpdateAll();
 }
 
 void ConsentController::OnConsentState(bool isGiven) {
@@ -109,7 +109,7 @@ void ConsentController::Update() {
     }
     if (!IsWaiting()) return;
     // The hub is held with the other controllers, so the SDK's answers come through this step.
-    Platform::Sdk::AdMediationSdk::Instance().Update();
+    Platform::Sdk::AdMediationSdk::UpdateAll();
     if (m_PanelShown || m_Passed) return;
     m_WaitedSeconds += Engine::Time::UnscaledDeltaTime();
     if (m_WaitedSeconds + 1e-9 >= sdkStartTimeoutSeconds) {

@@ -10,7 +10,7 @@
 //
 // Consent is never assumed: an SDK that does not report its start within sdkStartTimeoutSeconds
 // of real time leads to the panel (a later report is still heard), and so does a missing
-// configuration (logged). While the gate waits it runs the ad SDK's per-frame step itself: the
+// configuration (logged). While the gate waits it runs every ad SDK's per-frame step itself: the
 // services hub, which normally does, is held with the rest.
 //
 // While its object is active the spinner turns about (0, 0, -1) at 150 degrees per second of

@@ -98,12 +98,7 @@ Engine::Routine UserLocationIP::IERequestInfo(std::function<void(bool)> callback
     }
     Engine::Log::Message(request->Body());
     std::string error;
-    std::optional<CountryInfoIP> info;
-    try {
-        info = m_Jsoner ? m_Jsoner->FromJson<CountryInfoIP>(request->Body(), error) : std::nullopt;
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
+    std::optional<CountryInfoIP> info = ParseLocation(request->Body(), error);
     if (!info) {
         Engine::Log::Warning("UserLocation: the answer is not a location: " + error);
         if (callback) callback(false);
@@ -112,6 +107,15 @@ Engine::Routine UserLocationIP::IERequestInfo(std::function<void(bool)> callback
     m_Info = std::move(*info);
     m_IsHasInfo = true;
     if (callback) callback(true);
+}
+
+std::optional<CountryInfoIP> UserLocationIP::ParseLocation(std::string_view body, std::string& error) {
+    try {
+        return Records::FromJson<CountryInfoIP>(body, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
 }
 
 std::string UserLocationIP::RegionOf(const std::string& countryCode) const {

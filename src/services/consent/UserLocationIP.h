@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/storage/IJsonService.h"
@@ -60,12 +61,17 @@ public:
     // The region of a country code, any case; empty when no region lists it.
     std::string RegionOf(const std::string& countryCode) const;
 
+    // The location in an answer's body: a JSON object whose members are read as CountryInfoIP
+    // reads them. Nothing, and error says why, for a body that is empty, not JSON, not an object
+    // or has a member of the wrong type.
+    static std::optional<CountryInfoIP> ParseLocation(std::string_view body, std::string& error);
+
 private:
     Engine::Routine IERequestInfo(std::function<void(bool)> callback);
 
     std::string m_RequestURL;
     Engine::Ref<Engine::Component> m_Coroutiner;
-    std::shared_ptr<IJsonService> m_Jsoner;
+    std::shared_ptr<IJsonService> m_Jsoner;  // kept for the binding; ParseLocation reads the answer
     CountryInfoIP m_Info;
     bool m_IsHasInfo = false;
     const std::vector<Region>& m_RegionDB;

@@ -6,6 +6,8 @@
 #include "services/ads/AdsMock.h"
 #include "services/abtest/AnalyticABTestModule.h"
 #include "services/ads/ApplovinModule.h"
+#include "services/ads/EcpmUnitModule.h"
+#include "platform/sdk/AdMediationSdk.h"
 #include "services/analytics/FBAnalyticEvent.h"
 #include "services/analytics/KochavaAnalyticModule.h"
 #include "services/analytics/SetUpFacebookModule.h"
@@ -89,15 +91,43 @@ std::shared_ptr<IAdsService> ServiceFactory::MakeMediationAdsService(const Servi
     return std::make_shared<ApplovinModule>();
 }
 
+namespace {
+
+// Stand-ins report themselves initialised at once when the running platform's key is set.
+void InitAdsStandIn(AdsConfig& adsConfig, const std::function<void(bool)>& afterInitCallback) {
+    const std::string& key = adsConfig.ForPlatform(Engine::Application::Platform()).appID;
+    if (key.find_first_not_of(" \t\r\n\f\v") == std::string::npos) return;
+    if (afterInitCallback) afterInitCallback(true);
+}
+
+}  // namespace
+
 void ServiceFactory::InitMediationAds(IAdsService& module, AdsConfig& adsConfig, bool isAcceptConsent,
                                       bool isAutoReload, std::function<void(bool)> afterInitCallback) {
     if (auto* applovin = dynamic_cast<ApplovinModule*>(&module)) {
         applovin->Init(adsConfig, isAcceptConsent, isAutoReload, std::move(afterInitCallback));
         return;
     }
-    const std::string& key = adsConfig.ForPlatform(Engine::Application::Platform()).appID;
-    if (key.find_first_not_of(" \t\r\n\f\v") == std::string::npos) return;
-    if (afterInitCallback) afterInitCallback(true);
+    InitAdsStandIn(adsConfig, afterInitCallback);
+}
+
+std::shared_ptr<IAdsService> ServiceFactory::MakeEcpmUnitAdsService(const EcpmAdConfig& unit, std::size_t index) {
+    const auto& network = Platform::Sdk::AdMediationSdk::Instance().Network();
+    // Each unit draws its fills from its own source, fixed by the run's ad seed and its place.
+    const std::uint32_t seed = network.Seed() ^ (0x9E3779B9u * static_cast<std::uint32_t>(index + 1));
+    auto sdk = std::make_unique<Platform::Sdk::AdMediationSdk>(network.Settings(), seed);
+    // On the main SDK's clock: headless, every network runs on the driver's frames.
+    sdk->SetClock(Platform::Sdk::AdMediationSdk::Instance().Clock());
+    return std::make_shared<EcpmUnitModule>(std::move(sdk), unit.Ecpm);
+}
+
+void ServiceFactory::InitEcpmUnitAds(IAdsService& module, AdsConfig& adsConfig, bool isAcceptConsent,
+                                     bool isAutoReload, std::function<void(bool)> afterInitCallback) {
+    if (auto* unit = dynamic_cast<EcpmUnitModule*>(&module)) {
+        unit->Init(adsConfig, isAcceptConsent, isAutoReload, std::move(afterInitCallback));
+        return;
+    }
+    InitAdsStandIn(adsConfig, afterInitCallback);
 }
 
 }  // namespace ZEQ

@@ -15,6 +15,7 @@
 #include "platform/scene/Component.h"
 #include "services/abtest/IAnalyticABTestService.h"
 #include "services/ads/AdsConfig.h"
+#include "services/ads/EcpmAdConfig.h"
 #include "services/ads/IAdsService.h"
 #include "services/analytics/EventCountModule.h"
 #include "services/analytics/IAnalyticEvent.h"
@@ -81,6 +82,13 @@ public:
     // SDK would once started, and never otherwise.
     virtual void InitMediationAds(IAdsService& module, AdsConfig& adsConfig, bool isAcceptConsent, bool isAutoReload,
                                   std::function<void(bool)> afterInitCallback);
+    // One unit of the eCPM waterfall, the index-th in waterfall order: EcpmUnitModule, a
+    // mediation module over an ad network of its own, with the process-wide network's settings
+    // (its per-unit fill rates and latencies included) and a seed of its own drawn from it.
+    virtual std::shared_ptr<IAdsService> MakeEcpmUnitAdsService(const EcpmAdConfig& unit, std::size_t index);
+    // Starts a unit MakeEcpmUnitAdsService made, as InitMediationAds starts the mediation module.
+    virtual void InitEcpmUnitAds(IAdsService& module, AdsConfig& adsConfig, bool isAcceptConsent, bool isAutoReload,
+                                 std::function<void(bool)> afterInitCallback);
 };
 
 }  // namespace ZEQ

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
+
+#include "platform/scene/Log.h"
 
 const Records::RecordType<ZEQ::RemoteConfigData>& Records::Description<ZEQ::RemoteConfigData>::Get() {
     using T = ZEQ::RemoteConfigData;
@@ -72,6 +75,24 @@ void Redact(Records::Json& json) {
 }
 
 }  // namespace
+
+std::vector<EcpmAdConfig>& ServicesConfig::GetEcpmAdsWaterfall() {
+    if (!EcpmAdsWaterfall.empty()) {
+        for (std::size_t i = 1; i < EcpmAdsWaterfall.size(); ++i) {
+            if (!(EcpmAdsWaterfall[i - 1].Ecpm < EcpmAdsWaterfall[i].Ecpm)) continue;
+            Engine::Log::Warning("ServicesConfig: EcpmAdsWaterfall is not in descending eCPM order (entry " +
+                                 std::to_string(i) + " is higher than the one before); it is used as it stands");
+            break;
+        }
+        return EcpmAdsWaterfall;
+    }
+    for (std::size_t i = 0; i + 1 < EcpmAds.size(); ++i)
+        for (std::size_t j = i + 1; j < EcpmAds.size(); ++j)
+            if (EcpmAds[i].Ecpm < EcpmAds[j].Ecpm) std::swap(EcpmAds[i], EcpmAds[j]);
+    // The two fields hold the same order from now on.
+    EcpmAdsWaterfall = EcpmAds;
+    return EcpmAdsWaterfall;
+}
 
 std::string ServicesConfigLogText(const ServicesConfig& config) {
     Records::Json json = Records::ToJsonValue(config);

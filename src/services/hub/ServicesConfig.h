@@ -49,6 +49,12 @@ struct ServicesConfig {
     std::string secretKey;  // never logged
     bool IsLoginOldNick = false;
     bool isTestRemoteConfig = false;
+
+    // The waterfall's units by descending eCPM. A non-empty EcpmAdsWaterfall is taken as ordered
+    // and returned as it stands (with a warning when it is not). Otherwise EcpmAds is sorted in
+    // place by an exchange sort (not stable: equal eCPMs may change places; a NaN never moves)
+    // and EcpmAdsWaterfall becomes a copy of it. No units at all: an empty waterfall.
+    std::vector<EcpmAdConfig>& GetEcpmAdsWaterfall();
 };
 
 // The configuration as one line of JSON for the log, with every application key and secret

@@ -3,7 +3,9 @@
 #include "platform/json/ConfigJson.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/RunSettings.h"
+#include "services/ads/EcpmAdsModule.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -132,6 +134,16 @@ void ServicesConfigLoader::CheckAbTest(const ServicesConfig& config, std::size_t
 void ServicesConfigLoader::Check(const ServicesConfig& config, const std::string& file,
                                  std::vector<ServicesConfigError>& out) {
     for (std::size_t i = 0; i < config.abTestConfigs.size(); ++i) CheckAbTest(config, i, file, out);
+    ConfigErrors errors(file);
+    // The waterfall orders by eCPM and compares it with the default's 0: a negative promise of
+    // revenue is a typing error, and one that is not a number would never be ordered.
+    const std::pair<const char*, const std::vector<EcpmAdConfig>*> waterfalls[] = {
+        {"EcpmAds", &config.EcpmAds}, {"EcpmAdsWaterfall", &config.EcpmAdsWaterfall}};
+    for (const auto& [name, units] : waterfalls)
+        for (std::size_t i = 0; i < units->size(); ++i)
+            if (!((*units)[i].Ecpm >= 0.0) || !std::isfinite((*units)[i].Ecpm))
+                errors.Fail(Index(name, i) + ".Ecpm", "is " + EcpmText((*units)[i].Ecpm) + "; it must be a number of 0 or more");
+    for (auto& e : errors.Take()) out.push_back(std::move(e));
 }
 
 }  // namespace ZEQ

@@ -19,6 +19,7 @@
 #include "platform/scene/World.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "platform/sdk/SocialAnalyticsSdk.h"
+#include "services/ads/EcpmAdsModule.h"
 #include "services/analytics/KochavaAnalyticModule.h"
 #include "services/consent/IConsentService.h"
 #include "services/hub/ServerAddress.h"
@@ -170,24 +171,72 @@ void ServicesController::InitAdsAfterGDPR(bool /*isAcceptConsent*/) {
     Engine::Ref<ServicesController> self(this);
     if (!settings.IsNoAds) LogBlankAdIds(settings.ApplovinConfig);
     std::shared_ptr<IAdsService> module = factory.MakeMediationAdsService(settings);
-    std::weak_ptr<IAdsService> weakModule = module;
-    auto afterInitCallback = [self, weakModule](bool isInitialised) {
+    std::shared_ptr<IAdsService> bound = useEcpmWaterfall ? MakeEcpmWaterfall(module) : module;
+    // The first loads go to the bound service: with the waterfall, its walks.
+    std::weak_ptr<IAdsService> weakBound = bound;
+    auto afterInitCallback = [self, weakBound](bool isInitialised) {
         if (!isInitialised) return;
         auto* hub = self.Get();
-        auto ads = weakModule.lock();
+        auto ads = weakBound.lock();
         if (!hub || !ads) return;
         ads->Load(AdsEnum::BANNER_BOTTOM, {});
         ads->Load(AdsEnum::INTERSTITIAL, {});
         ads->Load(AdsEnum::REWARD, {});
         hub->RaiseInitEvent(Service::INIT_AD_DONE);
     };
+    // The consent the gate stored, read now: the default and every waterfall unit get the same.
     const bool isStoredConsent = ConsentStore::Has();
     factory.InitMediationAds(*module, settings.ApplovinConfig, isStoredConsent, true, std::move(afterInitCallback));
-    m_Ads = module;
+    if (useEcpmWaterfall) StartEcpmUnits(bound, isStoredConsent);
+    m_Ads = bound;
     Engine::Log::Message("Ads:" + TypeNameOf(*m_Ads));
     m_Ads->SetOnClick(AdsEnum::BANNER_BOTTOM, [self] {
         if (auto* hub = self.Get()) hub->PushEvent("click_banner_ads", 1.0f);
     });
+}
+
+std::shared_ptr<IAdsService> ServicesController::MakeEcpmWaterfall(std::shared_ptr<IAdsService> defaultAds) {
+    const std::vector<EcpmAdConfig>& units = Config().GetEcpmAdsWaterfall();
+    std::vector<std::shared_ptr<IAdsService>> list;
+    for (std::size_t i = 0; i < units.size(); ++i) list.push_back(m_Factory->MakeEcpmUnitAdsService(units[i], i));
+    auto waterfall = std::make_shared<EcpmAdsModule>(*this, std::move(defaultAds), std::move(list));
+    waterfall->SetUseEcpm(AdsEnum::INTERSTITIAL, true);
+    waterfall->SetUseEcpm(AdsEnum::REWARD, true);
+    return waterfall;
+}
+
+void ServicesController::StartEcpmUnits(const std::shared_ptr<IAdsService>& bound, bool isAcceptConsent) {
+    auto waterfall = std::dynamic_pointer_cast<EcpmAdsModule>(bound);
+    if (!waterfall) return;
+    std::vector<EcpmAdConfig>& units = Config().EcpmAdsWaterfall;  // ordered by MakeEcpmWaterfall
+    const std::vector<std::shared_ptr<IAdsService>>& list = waterfall->ListEcpmAds();
+    // A walk started before every unit is up would get failures that are never retried, so the
+    // walks wait for the last unit; one that can never start (no key) is not waited for.
+    waterfall->SetListReady(false);
+    std::vector<std::size_t> startable;
+    for (std::size_t i = 0; i < units.size() && i < list.size(); ++i) {
+        const std::string& key = units[i].Config.ForPlatform(Engine::Application::Platform()).appID;
+        if (key.find_first_not_of(" \t\r\n\f\v") != std::string::npos) {
+            startable.push_back(i);
+            continue;
+        }
+        Engine::Log::Warning("ServicesController: waterfall unit " + std::to_string(i) + " (eCPM " +
+                             EcpmText(units[i].Ecpm) + ") has no application key for this platform; it never loads");
+    }
+    // Counted before any start: a unit may report itself up inside its start.
+    auto starting = std::make_shared<std::size_t>(startable.size());
+    std::weak_ptr<EcpmAdsModule> weak = waterfall;
+    for (std::size_t i : startable) {
+        auto once = std::make_shared<bool>(false);
+        m_Factory->InitEcpmUnitAds(*list[i], units[i].Config, isAcceptConsent, true,
+                                   [weak, starting, once](bool isInitialised) {
+                                       if (!isInitialised || *once) return;
+                                       *once = true;
+                                       if (--*starting > 0) return;
+                                       if (auto module = weak.lock()) module->SetListReady(true);
+                                   });
+    }
+    if (startable.empty()) waterfall->SetListReady(true);
 }
 
 void ServicesController::BehaviourAwake() {
@@ -203,7 +252,7 @@ void ServicesController::BehaviourAwake() {
 }
 
 std::string ServicesController::ReadServerUrl() {
-    const std::string builtIn = TimeServerSettings::REQUEST_URL;
+    std::string builtIn = TimeServerSettings::REQUEST_URL;
     if (!m_DataSecure->HasKey(SERVER_URL_KEY)) return builtIn;
     std::string stored = m_DataSecure->GetString(SERVER_URL_KEY, builtIn);
     if (IsServerAddress(stored)) return stored;
@@ -244,7 +293,8 @@ void ServicesController::BehaviourStart() {
 
 void ServicesController::BehaviourUpdate(float /*deltaTime*/) {
     // The SDKs' steps first: the answers they hand the dispatcher then go out in this same frame.
-    Platform::Sdk::AdMediationSdk::Instance().Update();
+    // Every ad SDK: the waterfall's units run networks of their own.
+    Platform::Sdk::AdMediationSdk::UpdateAll();
     Platform::Sdk::SocialAnalyticsSdk::Instance().Update();
     Platform::MainThreadDispatcher::Instance().Drain();
     // Moves the HTTP requests on; the routines waiting for them see the answers this frame.
@@ -392,7 +442,8 @@ void ServicesController::ShowFullAds(std::function<void()> closeCallback, std::f
         return;
     }
     Engine::Ref<ServicesController> self(this);
-    AdsCallback onResult = [self, closeCallback, canShowCallback, cantShowCallback](const AdsEventArgs& result) {
+    AdsCallback onResult = [self, closeCallback = std::move(closeCallback), canShowCallback = std::move(canShowCallback),
+                            cantShowCallback = std::move(cantShowCallback)](const AdsEventArgs& result) {
         if (!result.isSuccess) {
             SafeInvoke(cantShowCallback);
             SafeInvoke(closeCallback);

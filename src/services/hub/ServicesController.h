@@ -68,6 +68,10 @@ public:
 
     // Scene value: the services configuration asset.
     std::shared_ptr<ServicesConfig> config;
+    // Scene value: outside the editor, interstitial and rewarded ads come from the eCPM waterfall
+    // of config.GetEcpmAdsWaterfall() (one unit service each, with its own ad network) in front
+    // of the mediation module, which stays the default and serves the banner.
+    bool useEcpmWaterfall = false;
 
     ServicesController();
 
@@ -101,9 +105,10 @@ public:
     // remote store and raises REMOTE_CONFIG_LOADED when it answers.
     void OnEventRaise(const std::string& gameEvent, EventParam param) override;
     // The advertisement binding, after the consent gate: the editor's AdsMock, else the mediation
-    // module, which loads banner, interstitial and reward once started. It is started with the
-    // consent stored at this moment (the argument is not consulted): a player who was never asked,
-    // or has not accepted, is not reported to the SDK as consenting.
+    // module, which loads banner, interstitial and reward once started (with the waterfall in
+    // front: its units too). Each is started with the consent stored at this moment (the
+    // argument is not consulted): a player who was never asked, or has not accepted, is not
+    // reported to any SDK as consenting.
     void InitAdsAfterGDPR(bool isAcceptConsent);
 
     std::shared_ptr<ServicesConfig> GetServicesConfig() const override { return config; }
@@ -192,6 +197,10 @@ private:
     void OnTimeServerResult(bool isSuccess);
     std::function<void(bool)> TimeServerCallback();
     Engine::Routine CountOneSecond();
+    // The waterfall in front of the default service; its units are made here and started by
+    // StartEcpmUnits.
+    std::shared_ptr<IAdsService> MakeEcpmWaterfall(std::shared_ptr<IAdsService> defaultAds);
+    void StartEcpmUnits(const std::shared_ptr<IAdsService>& waterfall, bool isAcceptConsent);
 
     std::shared_ptr<ServiceFactory> m_Factory;
 

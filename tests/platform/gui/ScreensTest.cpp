@@ -244,6 +244,24 @@ TEST_F(ScreensTest, TheAdCoverHidesTheGameAndSwallowsEveryClickUntilClosed) {
     EXPECT_EQ(presses, 1);
 }
 
+TEST_F(ScreensTest, AnAdOfAnotherSdkOfTheProcessIsCoveredAndClosedTheSameWay) {
+    // A waterfall unit runs a network of its own: its ad takes the same screen.
+    AdMediationSdk unitSdk;
+    ASSERT_NO_FATAL_FAILURE(ShowInterstitial(unitSdk));
+    const glm::ivec3 seen(glm::ivec4(Draw().At(70, 200)));
+    EXPECT_LT(seen.r, 40) << "the red swatch is under the dark cover";
+    unitSdk.Tick(2.5);
+    const glm::vec2 frame(window->FramebufferSize());
+    const Gui::AdCoverLayout ready = Gui::AdCover(nullptr).Arrange(frame);
+    ASSERT_EQ(ready.cover, ScreenAd::Interstitial);
+    ASSERT_TRUE(ready.closeShown);
+    EXPECT_TRUE(window->ClickAt({270, 480}));
+    EXPECT_EQ(presses, 0) << "the cover takes the click";
+    EXPECT_TRUE(window->ClickAt(ready.closeCenter));
+    EXPECT_EQ(unitSdk.AdOnScreen(), ScreenAd::None) << "the close button closes the unit's ad";
+    ExpectColor(Draw(), 70, 200, {255, 0, 0}, "the swatch again");
+}
+
 TEST_F(ScreensTest, AFreshRewardedAdTakesNoClickOnItsCloseButtonForHalfASecond) {
     AdMediationSdk& sdk = AdMediationSdk::Instance();
     ASSERT_NO_FATAL_FAILURE(ShowRewarded(sdk));

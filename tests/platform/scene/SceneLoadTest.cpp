@@ -50,7 +50,7 @@ TEST_F(SceneLoadTest, LoadReplacesTheSceneAndKeepsSurvivorsAsTheyWere) {
     Ref<Counter> counter = m_Counter;
     world().LoadScene([&] {
         Recorder* fresh = Rec(Make("New"));
-        fresh->On("Awake", [this, counter] {
+        fresh->On("Awake", [counter] {
             EXPECT_EQ(Engine::FindObjectOfType<Counter>(), counter.Get()) << "a new scene sees survivors";
         });
     });

@@ -394,6 +394,60 @@ TEST_F(AdMediationSdkTest, OnlyOneAdIsOnScreenAtATime) {
     EXPECT_TRUE(sdk.IsRewardedAdReady(REWARD)) << "the refused ad is still there";
 }
 
+TEST_F(AdMediationSdkTest, AUnitLoadsWithItsOwnFillRateAndLatency) {
+    AdNetworkSettings settings = Settings(1.0);
+    settings.units["dry"].fillRate = 0.0;
+    settings.units["quick"].loadLatencySeconds = 0.5;
+    ASSERT_TRUE(sdk.Configure(settings, 1));
+    sdk.SetSdkKey("sdk-key");
+    sdk.InitializeSdk();
+    sdk.Tick(0.0);
+    rec.Take();
+    for (const char* unit : {"dry", "quick", INTER}) sdk.LoadInterstitial(unit);
+    sdk.Tick(0.5);
+    EXPECT_EQ(rec.Take(), (Events{"inter loaded quick"}));
+    sdk.Tick(1.0);
+    EXPECT_EQ(rec.Take(), (Events{"inter load failed dry 204", "inter loaded inter-unit"}));
+}
+
+TEST_F(AdMediationSdkTest, SdksOfOneProcessShareTheScreenAndAreSteppedTogether) {
+    Start(1.0);
+    Ready(AdFormat::Interstitial);
+    AdMediationSdk other(Settings(1.0), 2);
+    Recorder otherRec{other};
+    other.SetSdkKey("other-key");
+    other.InitializeSdk();
+    other.Tick(0.0);
+    other.LoadInterstitial("other-unit");
+    other.Tick(1.5);
+    ASSERT_TRUE(other.IsInterstitialReady("other-unit"));
+    otherRec.Take();
+
+    const auto all = AdMediationSdk::All();
+    ASSERT_EQ(all.size(), 3u) << "the process-wide one, this test's and the other";
+    EXPECT_EQ(all[0], &AdMediationSdk::Instance());
+    EXPECT_EQ(AdMediationSdk::WithAdOnScreen(), nullptr);
+
+    other.ShowInterstitial("other-unit");
+    EXPECT_EQ(AdMediationSdk::WithAdOnScreen(), &other);
+    sdk.ShowInterstitial(INTER);  // one screen: refused while the other SDK's ad is up
+    sdk.Tick(0.0);
+    EXPECT_EQ(rec.Take(), (Events{"inter display failed inter-unit -23"}));
+    EXPECT_TRUE(sdk.IsInterstitialReady(INTER));
+    EXPECT_TRUE(other.Watch());
+    EXPECT_EQ(AdMediationSdk::WithAdOnScreen(), nullptr);
+
+    // Every SDK takes its step from the frame's real time.
+    other.LoadInterstitial("other-unit");
+    Frames(1);
+    AdMediationSdk::UpdateAll();
+    Frames(90);
+    AdMediationSdk::UpdateAll();
+    other.Tick(0.0);
+    const Events got = otherRec.Take();
+    EXPECT_NE(std::find(got.begin(), got.end(), "inter loaded other-unit"), got.end());
+}
+
 TEST_F(AdMediationSdkTest, TheSameSeedGivesTheSameFillsAndTheSharedRandomSourceIsUntouched) {
     const auto fills = [](std::uint32_t seed) {
         AdMediationSdk local(Settings(0.5), seed);

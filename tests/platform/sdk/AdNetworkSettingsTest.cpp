@@ -43,7 +43,7 @@ TEST_F(AdNetworkSettingsTest, TheShippedAssetLoadsAndHoldsEveryRule) {
 TEST_F(AdNetworkSettingsTest, EveryFieldIsReadFromTheFile) {
     const auto load = ParseAdNetworkSettings(WithMember("ecpm", "7.25"), "net.json");
     ASSERT_TRUE(load.settings.has_value());
-    const AdNetworkSettings expected{0.5, 1.5, 4.0, 2.0, 50, 90, 1, 7.25};
+    const AdNetworkSettings expected{0.5, 1.5, 4.0, 2.0, 50, 90, 1, 7.25, 0.0, false, {}};
     EXPECT_EQ(*load.settings, expected);
     // The start-up settings may be left out (files written before them); given, they are read.
     EXPECT_EQ(load.settings->sdkStartLatencySeconds, 0.0);
@@ -96,6 +96,54 @@ TEST_F(AdNetworkSettingsTest, ABadValueIsRefusedNamingTheFileTheFieldAndTheRule)
         EXPECT_EQ(load.errors[0].field, c.field);
         EXPECT_EQ(load.errors[0].Text(), "assets/sdk/ad_network.json: " + c.field + ": " + c.rule);
     }
+}
+
+TEST_F(AdNetworkSettingsTest, UnitsHaveTheirOwnFillRateAndLatencyAndTheRestTakeTheNetworks) {
+    const auto load = ParseAdNetworkSettings(
+        WithMember("units", R"({"dry": {"fillRate": 0, "loadLatencySeconds": 0.5}, "slow": {"loadLatencySeconds": 3},
+                              "sure": {"fillRate": 1}})"),
+        "net.json");
+    for (const auto& error : load.errors) ADD_FAILURE() << error.Text();
+    ASSERT_TRUE(load.settings.has_value());
+    struct Case {
+        std::string unit;
+        double fillRate;
+        double latency;
+    };
+    const Case cases[] = {{"dry", 0.0, 0.5}, {"slow", 0.5, 3.0}, {"sure", 1.0, 1.5}, {"unlisted", 0.5, 1.5}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(load.settings->FillRateOf(c.unit), c.fillRate) << c.unit;
+        EXPECT_EQ(load.settings->LoadLatencyOf(c.unit), c.latency) << c.unit;
+    }
+    EXPECT_TRUE(CheckAdNetworkSettings(*load.settings, "net.json").empty());
+}
+
+TEST_F(AdNetworkSettingsTest, ABadUnitIsRefusedNamingTheUnitAndTheRule) {
+    struct Case {
+        std::string units;
+        std::string field;
+        std::string rule;
+    };
+    const Case cases[] = {
+        {R"({"u": {"fillRate": 1.5}})", "units.u.fillRate", "must be a number from 0 to 1, got 1.5"},
+        {R"({"u": {"loadLatencySeconds": -1}})", "units.u.loadLatencySeconds", "must be a number of 0 or more, got -1"},
+        {R"({"u": {"fillRate": "all"}})", "units.u.fillRate", "must be a number from 0 to 1, got a text"},
+        {R"({"u": {"fillrate": 0.5}})", "units.u.fillrate", "is not a setting of an ad unit"},
+        {R"({"u": 0.5})", "units.u", "must be an object with \"fillRate\" and/or \"loadLatencySeconds\", got 0.5"},
+        {R"({"": {"fillRate": 0.5}})", "units", "names a unit with an empty ad unit id"},
+        {R"([1])", "units", "must be an object from ad unit id to {\"fillRate\", \"loadLatencySeconds\"}, got a list"},
+    };
+    for (const auto& c : cases) {
+        const auto load = ParseAdNetworkSettings(WithMember("units", c.units), "assets/sdk/ad_network.json");
+        EXPECT_FALSE(load.settings.has_value()) << c.units;
+        ASSERT_EQ(load.errors.size(), 1u) << c.units;
+        EXPECT_EQ(load.errors[0].Text(), "assets/sdk/ad_network.json: " + c.field + ": " + c.rule);
+    }
+    AdNetworkSettings made;
+    made.units["u"].fillRate = -0.5;
+    const auto errors = CheckAdNetworkSettings(made, "code");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].Text(), "code: units.u.fillRate: must be a number from 0 to 1, got -0.5");
 }
 
 TEST_F(AdNetworkSettingsTest, AFileThatIsNotASettingsObjectIsRefusedAsAWhole) {

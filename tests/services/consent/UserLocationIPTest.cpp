@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +84,39 @@ TEST_F(UserLocationTest, AFailedLookupReportsFalseAndKeepsTheEarlierAnswer) {
         EXPECT_TRUE(m_Log->Contains(Engine::LogSeverity::Warning, c.logged) ||
                     m_Log->Contains(Engine::LogSeverity::Error, c.logged))
             << c.logged;
+    }
+}
+
+TEST(LocationAnswer, IsReadAsTheRecordOrRefusedWithTheReason) {
+    struct Case {
+        std::string body;
+        std::optional<std::vector<std::string>> info;  // ip, code, name, region when read
+        std::string error;                             // a part of the reason when refused
+    };
+    using Info = std::vector<std::string>;
+    const std::vector<Case> cases{
+        {R"({"ipAddress":"192.0.2.1","countryCode":"DE","countryName":"Germany","region":"BE"})",
+         Info{"192.0.2.1", "DE", "Germany", "BE"}, ""},
+        {R"( {"COUNTRYCODE":"no","other":[1,{"deep":true}]} )", Info{"", "no", "", ""}, ""},
+        {R"({"countryCode":null,"countryName":"X"})", Info{"", "", "X", ""}, ""},
+        {"", std::nullopt, "empty"},
+        {"countryCode=US", std::nullopt, "not JSON"},
+        {R"({"countryCode":"US")", std::nullopt, "not JSON"},
+        {R"({"a":1e400})", std::nullopt, "not JSON"},
+        {R"(["DE"])", std::nullopt, "expected an object"},
+        {R"({"countryCode":49})", std::nullopt, "countryCode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        std::string error;
+        const auto info = UserLocationIP::ParseLocation(c.body, error);
+        if (!c.info) {
+            EXPECT_FALSE(info);
+            EXPECT_THAT(error, ::testing::HasSubstr(c.error));
+            continue;
+        }
+        ASSERT_TRUE(info) << error;
+        EXPECT_EQ((Info{info->ipAddress, info->countryCode, info->countryName, info->region}), *c.info);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "support/HubFixture.h"
@@ -146,13 +147,66 @@ INSTANTIATE_TEST_SUITE_P(
                        j["abTestConfigs"].back()["IsForceValue"] = true;
                        j["abTestConfigs"].back()["ForceValue"] = 4;
                    }),
-                   "abTestConfigs[7].ForceValue", "must name a group of the test (0 to 3)"}),
+                   "abTestConfigs[7].ForceValue", "must name a group of the test (0 to 3)"},
+        BrokenCase{"a waterfall unit with a negative eCPM", Edit([](Json& j) { j["EcpmAds"][1]["Ecpm"] = -1.5; }),
+                   "EcpmAds[1].Ecpm", "is -1.5; it must be a number of 0 or more"}),
     [](const ::testing::TestParamInfo<BrokenCase>& param) {
         std::string name = param.param.name;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+// Waterfall units tagged by name (kept in the unit's android key), with their eCPMs.
+std::vector<ZEQ::EcpmAdConfig> Units(const std::vector<std::pair<std::string, double>>& units) {
+    std::vector<ZEQ::EcpmAdConfig> out;
+    for (const auto& [name, ecpm] : units) {
+        ZEQ::EcpmAdConfig unit;
+        unit.Config.android.appID = name;
+        unit.Ecpm = ecpm;
+        out.push_back(unit);
+    }
+    return out;
+}
+
+std::vector<std::string> Names(const std::vector<ZEQ::EcpmAdConfig>& units) {
+    std::vector<std::string> names;
+    for (const auto& unit : units) names.push_back(unit.Config.android.appID);
+    return names;
+}
+
+TEST_F(ServicesConfigTest, TheWaterfallIsTheUnitsSortedInPlaceByAnExchangeSortUnlessOneIsAuthored) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, double>> ecpmAds, waterfall;
+        std::vector<std::string> result;
+        std::vector<std::string> ecpmAdsAfter;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"units 5, 9, 7", {{"5", 5}, {"9", 9}, {"7", 7}}, {}, {"9", "7", "5"}, {"9", "7", "5"}, false},
+        {"equal eCPMs change places: not stable", {{"5a", 5}, {"5b", 5}, {"9", 9}}, {}, {"9", "5b", "5a"},
+         {"9", "5b", "5a"}, false},
+        {"a NaN never swaps", {{"5", 5}, {"nan", nan}, {"9", 9}}, {}, {"9", "nan", "5"}, {"9", "nan", "5"}, false},
+        {"no units: an empty waterfall", {}, {}, {}, {}, false},
+        {"an authored waterfall out of order is used as it stands", {{"1", 1}}, {{"7", 7}, {"9", 9}}, {"7", "9"},
+         {"1"}, true},
+        {"an authored waterfall in order", {}, {{"9", 9}, {"9b", 9}, {"2", 2}}, {"9", "9b", "2"}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Log->Clear();
+        ZEQ::ServicesConfig config;
+        config.EcpmAds = Units(c.ecpmAds);
+        config.EcpmAdsWaterfall = Units(c.waterfall);
+        EXPECT_EQ(Names(config.GetEcpmAdsWaterfall()), c.result);
+        EXPECT_EQ(Names(config.EcpmAds), c.ecpmAdsAfter);
+        EXPECT_EQ(Names(config.EcpmAdsWaterfall), c.result) << "the waterfall field holds the result";
+        EXPECT_EQ(Logged(Engine::LogSeverity::Warning, "EcpmAdsWaterfall is not in descending eCPM order"), c.warned);
+        EXPECT_EQ(Names(config.GetEcpmAdsWaterfall()), c.result) << "asked again: the same";
+    }
+}
 
 TEST_F(ServicesConfigTest, InTheEditorABrokenTestIsLoggedAndLeftOutAndTheRestLoads) {
     Engine::Application::SetMode(Engine::RunMode::Editor);

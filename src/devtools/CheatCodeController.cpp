@@ -67,6 +67,7 @@ void CheatCodeController::BehaviourAwake() {
     panel->AddCheatCodeButtonWithInput("Set Level", [this](CheatCodeParam& c) { SetLevel(c); }, {InputParam{"", "10"}},
                                        this);
     std::vector<std::string> counts;
+    counts.reserve(NUMBER_TYPE_BALLS.size());
     for (int n : NUMBER_TYPE_BALLS) counts.push_back(std::to_string(n));
     panel->AddCheatCodeButtonWithDropdown(
         "Const Number Type Ball", [this](CheatCodeParam& c) { ConstNumberTypeBall(c); }, counts, 0, this);

@@ -24,7 +24,8 @@ float CheatCodeLayout::Measure(const std::string& text) const {
 
 Gui::PixelRect CheatCodeLayout::AutoButton(float x, float y, float height, const std::string& text) const {
     Gui::PixelRect r{x, y, Measure(text) + 50.0f, height};
-    if (x == 0.0f) r.x = static_cast<float>(m_Metrics.width / 2) - r.w / 2.0f;
+    // Whole pixels: the centre is W / 2 rounded down.
+    if (x == 0.0f) r.x = static_cast<float>(m_Metrics.width / 2) - r.w / 2.0f;  // NOLINT(bugprone-integer-division)
     return r;
 }
 
@@ -72,6 +73,7 @@ RowLayout CheatCodeLayout::Row(const CheatCodeParam& command, std::size_t index)
                 sum += labelWidths.back();
             }
             const float fieldWidth =
+                // NOLINTNEXTLINE(bugprone-integer-division): a field is at most W / 4 whole pixels
                 std::min(static_cast<float>(m_Metrics.width / 4), (G - sum) / static_cast<float>(n));
             row.inputs.resize(n);
             float right = G;

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
-#include "app/DeveloperKeys.h"
+#include "devtools/DeveloperKeys.h"
 #include "app/HeadlessDriver.h"
 #include "app/Startup.h"
 #include "platform/scene/ProcessState.h"
@@ -86,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     {
         app::HeadlessDriver driver(start->scene);
-        Engine::Ref<app::DeveloperKeys> keys(start->keys);
+        Engine::Ref<devtools::DeveloperKeys> keys(start->keys);
         driver.onKey = [keys](const std::string& key) {
-            app::DeveloperKeys* k = keys.Get();
+            devtools::DeveloperKeys* k = keys.Get();
             return k && k->Key(key);
         };
         std::istringstream lines(fuzz::Text(data, size));

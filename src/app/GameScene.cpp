@@ -4,6 +4,7 @@
 #include "app/ConsentScreen.h"
 #include "app/GameScreens.h"
 #include "app/LifecycleProbe.h"
+#include "devtools/DevToolsScene.h"
 #include "game/flow/ABTestController.h"
 #include "game/flow/GameController.h"
 #include "game/screens/TutorialSprite.h"
@@ -35,7 +36,10 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     auto& world = Engine::World::Instance();
     SceneHandles h;
 
-    world.CreateObject("ModuleController")->AddComponent<ZEQModules::ModuleController>();
+    const DevToolsSettings devtools = config.devtools ? *config.devtools : DevToolsSettings{};
+    Engine::GameObject* holder = world.CreateObject("ModuleController");
+    holder->AddComponent<ZEQModules::ModuleController>();
+    h.cheatCode = devtools::AddCheatPanel(*holder, devtools);
 
     // Controllers that survive scene loads hang below the static container's node.
     h.staticObjects = world.CreateObject("StaticObjects");
@@ -98,6 +102,8 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
         h.game->confettiDirection = screens.confettiDirection;
         h.game->tutorialSprite = screens.tutorial;
         h.game->groupGameOver = screens.winScreen;
+
+        h.cheatCodeController = devtools::AddCheatCodeController(*h.dispatcher, devtools);
     }
     return h;
 }

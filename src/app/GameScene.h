@@ -14,6 +14,7 @@ class DataController;
 class GameController;
 class GamePlaySprite;
 class LevelSprite;
+struct DevToolsSettings;
 struct GameConfig;
 namespace ZEQ {
 class ABTestController;
@@ -25,6 +26,10 @@ struct ServicesConfig;
 namespace Render {
 class Camera;
 }
+namespace ZEQModules {
+class CheatCode;
+class CheatCodeController;
+}  // namespace ZEQModules
 
 namespace app {
 
@@ -43,6 +48,8 @@ struct SceneHandles {
     ZEQ::ABTestController* abTest = nullptr;
     ZEQ::WavesController* waves = nullptr;
     ZEQ::ConsentController* consent = nullptr;  // the start-up consent gate (with the services)
+    ZEQModules::CheatCode* cheatCode = nullptr;                      // below the module holder
+    ZEQModules::CheatCodeController* cheatCodeController = nullptr;  // with the game flow
 };
 
 // The services configuration and the game configuration the scene's controllers are given.
@@ -51,6 +58,7 @@ struct SceneConfig {
     const GameConfig* game = nullptr;
     bool ecpmWaterfall = false;  // the hub composes the eCPM waterfall in front of the mediation module
     std::string privacyPolicyUrl;  // the consent screen's page; empty: the built-in one
+    const DevToolsSettings* devtools = nullptr;  // null: the defaults
 };
 
 // A small level of three colours in five tubes, for screenshots and benchmarks of the board.

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <optional>
 
-#include "app/DeveloperKeys.h"
+#include "devtools/DeveloperKeys.h"
 #include "app/LevelJson.h"
-#include "app/PoolRecords.h"
+#include "devtools/PoolRecords.h"
+#include "devtools/CheatCode.h"
 #include "app/SolveJson.h"
 #include "platform/audio/Sounds.h"
+#include "platform/scene/Time.h"
 #include "services/hub/ServicesController.h"
 #include "platform/browser/SystemBrowser.h"
 #include "platform/input/TapTarget.h"
@@ -168,6 +170,10 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
         const Audio::Sounds& sounds = Audio::Sounds::Instance();
         return {{"ok", true}, {"sounds", sounds.Played()}, {"audible", sounds.Audible()}};
     }
+    if (cmd == "cheat") return Cheat(command);
+    if (cmd == "cheat_password") return CheatPassword(command);
+    if (cmd == "gesture") return Gesture(command);
+    if (cmd == "cheat_close") return CheatClose();
     if (cmd == "opened") {
         const auto& browser = Platform::Browser::SystemBrowser::Instance();
         return {{"ok", true}, {"opened", browser.Opened()}, {"refused", browser.Refused()}};
@@ -186,16 +192,16 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
         auto key = command.find("key");
         if (key == command.end() || !key->is_string() || key->get<std::string>().empty())
             return Error("key needs \"key\", a key name such as \"U\"");
-        if (!DeveloperKeys::IsKey(key->get<std::string>()))
+        if (!devtools::DeveloperKeys::IsKey(key->get<std::string>()))
             return Error("key: unknown key \"" + key->get<std::string>() + "\" (the keys are " +
-                         DeveloperKeys::KeyList() + ")");
+                         devtools::DeveloperKeys::KeyList() + ")");
         const bool taken = onKey && onKey(key->get<std::string>());
         return {{"ok", true}, {"taken", taken}};
     }
     if (cmd == "record") {
         auto type = command.find("type");
         if (type == command.end() || !type->is_string()) return Error("record needs \"type\"");
-        auto record = PooledRecord(type->get<std::string>());
+        auto record = devtools::PooledRecord(type->get<std::string>());
         if (!record) return Error("no pooled record type \"" + type->get<std::string>() + "\"");
         return {{"ok", true}, {"record", *record}};
     }
@@ -204,8 +210,8 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
         auto fields = command.find("fields");
         if (type == command.end() || !type->is_string() || fields == command.end())
             return Error("set needs \"type\" and \"fields\"");
-        if (auto refused = SetPooledRecord(type->get<std::string>(), *fields)) return Error(*refused);
-        return {{"ok", true}, {"record", *PooledRecord(type->get<std::string>())}};
+        if (auto refused = devtools::SetPooledRecord(type->get<std::string>(), *fields)) return Error(*refused);
+        return {{"ok", true}, {"record", *devtools::PooledRecord(type->get<std::string>())}};
     }
     if (cmd == "log") {
         Json lines = Json::array();
@@ -240,6 +246,7 @@ Json HeadlessDriver::TapTube(const nlohmann::json& command) {
     const auto i = index->get<std::int64_t>();
     TubeSprite* tube = (i < 0 || i > 1000) ? nullptr : board->Tube(static_cast<int>(i));
     if (!tube) return Error("there is no tube " + std::to_string(i));
+    if (auto covered = CoveredByPanel()) return *covered;
     if (auto covered = CoveredByAd()) return *covered;
     const bool taken = tube->Touch();
     return {{"ok", true}, {"taken", taken}};
@@ -250,12 +257,17 @@ Json HeadlessDriver::Tap(const nlohmann::json& command) {
     if (path == command.end() || !path->is_string()) return Error("tap needs \"path\", like \"A/B/C\"");
     Engine::GameObject* object = Engine::World::Instance().Find(path->get<std::string>());
     if (!object) return Error("no object at \"" + path->get<std::string>() + "\"");
+    if (auto covered = CoveredByPanel()) return *covered;
     if (auto covered = CoveredByAd()) return *covered;
     // The same paths a real press or touch takes: a button is pressed where it shows, through the
     // event system, so whatever covers it takes the press instead; else a tap target is touched.
     if (auto* button = object->GetComponent<UI::Button>()) {
         auto* rect = object->GetComponent<UI::RectTransform>();
         UI::EventSystem* events = UI::EventSystem::Current();
+        // A scene whose event system is switched off takes no presses; one without any (a bare
+        // test scene) presses the button directly.
+        if (!events && !Engine::FindObjectsOfType<UI::EventSystem>().empty())
+            return {{"ok", true}, {"taken", false}, {"hit", "input off"}};
         if (!rect || !events) return {{"ok", true}, {"taken", button->Press()}};
         const auto quad = rect->ScreenQuad();
         const glm::vec2 centre = (quad.corner[0] + quad.corner[1] + quad.corner[2] + quad.corner[3]) * 0.25f;
@@ -362,6 +374,179 @@ Json HeadlessDriver::Store(const nlohmann::json& command) {
     else data->SetString(k, value->get<std::string>());
     data->Save();
     return {{"ok", true}};
+}
+
+// ---- the cheat panel ---------------------------------------------------------------------------
+
+std::optional<Json> HeadlessDriver::CoveredByPanel() const {
+    const ZEQModules::CheatCode* panel = m_Scene.cheatCode;
+    if (!panel || panel->showCheatCodeState() == ZEQModules::ShowCheatCodeState::Hide) return std::nullopt;
+    return Json{{"ok", true}, {"taken", false}, {"hit", "cheat panel"}};
+}
+
+Json HeadlessDriver::CheatState() {
+    ZEQModules::CheatCode& panel = *m_Scene.cheatCode;
+    Json commands = Json::array(), shown = Json::array();
+    for (const auto* c : panel.Commands()) commands.push_back(c->buttonText);
+    for (const auto* c : panel.ShownCommands()) shown.push_back(c->buttonText);
+    return {{"ok", true},
+            {"state", ZEQModules::ShowCheatCodeStateName(panel.showCheatCodeState())},
+            {"commands", commands},
+            {"search", panel.SearchText()},
+            {"shown", shown},
+            {"timeScale", Engine::Time::TimeScale()},
+            {"testIndex", panel.TestIndex()}};
+}
+
+Json HeadlessDriver::Cheat(const nlohmann::json& command) {
+    using ZEQModules::CheatCodeParam;
+    using ZEQModules::CheatCodeType;
+    ZEQModules::CheatCode* panel = m_Scene.cheatCode;
+    if (!panel) return Error("there is no cheat panel");
+    auto search = command.find("search");
+    if (search != command.end()) {
+        if (!search->is_string()) return Error("cheat: \"search\" is a text");
+        panel->SetSearchText(search->get<std::string>());
+    }
+    auto text = command.find("text");
+    if (text == command.end()) return CheatState();
+    if (!text->is_string()) return Error("cheat: \"text\" is a command's text");
+    if (panel->showCheatCodeState() != ZEQModules::ShowCheatCodeState::ShowCheatCode)
+        return Error("cheat: the command list is not shown");
+    CheatCodeParam* target = nullptr;
+    for (auto* c : panel->ShownCommands())
+        if (c->buttonText == text->get<std::string>()) target = c;
+    if (!target) return Error("cheat: no command \"" + text->get<std::string>() + "\" in the list");
+
+    auto run = command.find("run");
+    if (run != command.end() && !run->is_boolean()) return Error("cheat: \"run\" is true or false");
+    // The record is kept alive through the press: the action may relabel or remove it.
+    const CheatCodeParam* shown = target;
+    auto answer = [&] {
+        Json out = CheatState();
+        Json inputsNow = Json::array();
+        for (const auto& input : shown->inputParams) inputsNow.push_back(input.value);
+        Json entry = {{"text", shown->buttonText}, {"inputs", inputsNow}};
+        if (shown->type == CheatCodeType::ButtonWithDropdown) {
+            entry["option"] = shown->dropdownParam.value;
+            entry["options"] = shown->dropdownParam.options;
+        }
+        out["command"] = entry;
+        return out;
+    };
+    if (run != command.end() && !run->get<bool>()) return answer();
+
+    auto inputs = command.find("inputs");
+    auto option = command.find("option");
+    if (target->type == CheatCodeType::ButtonWithDropdown) {
+        if (inputs != command.end()) return Error("cheat: \"" + target->buttonText + "\" is a drop-down: give \"option\"");
+        if (option == command.end() || !option->is_number_integer())
+            return Error("cheat: \"" + target->buttonText + "\" needs \"option\", an option's index");
+        const auto j = option->get<std::int64_t>();
+        const auto count = static_cast<std::int64_t>(target->dropdownParam.options.size());
+        if (j < 0 || j >= count)
+            return Error("cheat: \"" + target->buttonText + "\" has options 0 to " + std::to_string(count - 1));
+        auto keep = panel->Keep(*target);
+        panel->PickOption(*target, static_cast<int>(j));
+        return answer();
+    }
+    if (option != command.end()) return Error("cheat: \"" + target->buttonText + "\" has no options");
+    if (inputs != command.end()) {
+        if (!inputs->is_array() || inputs->size() != target->inputParams.size())
+            return Error("cheat: \"" + target->buttonText + "\" takes " + std::to_string(target->inputParams.size()) +
+                         " inputs");
+        for (const auto& v : *inputs)
+            if (!v.is_string()) return Error("cheat: \"inputs\" are the fields' texts");
+        for (std::size_t k = 0; k < inputs->size(); ++k) target->inputParams[k].value = (*inputs)[k].get<std::string>();
+    }
+    auto keep = panel->Keep(*target);
+    panel->Press(*target);
+    return answer();
+}
+
+Json HeadlessDriver::CheatPassword(const nlohmann::json& command) {
+    ZEQModules::CheatCode* panel = m_Scene.cheatCode;
+    if (!panel) return Error("there is no cheat panel");
+    auto text = command.find("text");
+    if (text == command.end() || !text->is_string()) return Error("cheat_password needs \"text\"");
+    if (panel->showCheatCodeState() != ZEQModules::ShowCheatCodeState::ShowPasswordInput)
+        return Error("cheat_password: the password screen is not shown");
+    // Typed a character at a time: the field is checked on every keystroke.
+    std::string field = panel->PasswordText();
+    for (char c : text->get<std::string>()) {
+        field += c;
+        panel->OnPasswordEdited(field);
+        if (panel->showCheatCodeState() != ZEQModules::ShowCheatCodeState::ShowPasswordInput) break;
+    }
+    return CheatState();
+}
+
+Json HeadlessDriver::CheatClose() {
+    ZEQModules::CheatCode* panel = m_Scene.cheatCode;
+    if (!panel) return Error("there is no cheat panel");
+    const ZEQModules::CheatCodeLayout layout = panel->Layout();
+    Gui::PixelRect button;
+    switch (panel->showCheatCodeState()) {
+        case ZEQModules::ShowCheatCodeState::Hide: return Error("cheat_close: the panel is not shown");
+        case ZEQModules::ShowCheatCodeState::ShowPasswordInput: button = layout.PasswordScreen().send; break;
+        case ZEQModules::ShowCheatCodeState::ShowCheatCode:
+            button = layout.CommandList(panel->ShownCommands().size()).close;
+            break;
+    }
+    // A touch on the button: its release counts for the gesture like any other.
+    const glm::vec2 fromTop{button.x + button.w / 2.0f, button.y + button.h / 2.0f};
+    const bool counted =
+        panel->OnPointerRelease({fromTop.x, static_cast<float>(Engine::Screen::Height()) - fromTop.y}, false);
+    panel->PressAt(fromTop);
+    Json answer = CheatState();
+    answer["counted"] = counted;
+    return answer;
+}
+
+Json HeadlessDriver::Gesture(const nlohmann::json& command) {
+    ZEQModules::CheatCode* panel = m_Scene.cheatCode;
+    if (!panel) return Error("there is no cheat panel");
+    auto corner = command.find("corner");
+    if (corner == command.end() || !corner->is_string()) return Error("gesture needs \"corner\": bl, tl, tr, br or mid");
+    const std::string c = corner->get<std::string>();
+    // The centre of the region, as a fraction of the screen from the bottom-left corner.
+    glm::vec2 at;
+    if (c == "bl") at = {0.1f, 0.1f};
+    else if (c == "tl") at = {0.1f, 0.9f};
+    else if (c == "tr") at = {0.9f, 0.9f};
+    else if (c == "br") at = {0.9f, 0.1f};
+    else if (c == "mid") at = {0.5f, 0.5f};
+    else return Error("gesture: unknown corner \"" + c + "\" (bl, tl, tr, br or mid)");
+    const glm::vec2 screen(static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()));
+    const glm::vec2 fromBottom = at * screen;
+    const glm::vec2 fromTop{fromBottom.x, screen.y - fromBottom.y};
+
+    // The press goes where a touch there goes: the panel when it is up (after the release is
+    // counted, as its window sees the press a frame later), else the ad, else a screen widget.
+    const bool panelUp = panel->showCheatCodeState() != ZEQModules::ShowCheatCodeState::Hide;
+    Json hit = nullptr;
+    bool taken = false;
+    if (!panelUp) {
+        if (Platform::Sdk::AdMediationSdk::Instance().AdOnScreen() != Platform::Sdk::ScreenAd::None) {
+            taken = true;
+            hit = "ad";
+        } else if (UI::EventSystem* events = UI::EventSystem::Current()) {
+            const UI::EventSystem::Hit h = events->PressAt(fromTop);
+            if (h.graphic) {
+                taken = true;
+                hit = h.graphic->gameObject()->Name();
+            }
+        }
+    }
+    const bool counted = panel->OnPointerRelease(fromBottom, taken);
+    if (panelUp) {
+        panel->PressAt(fromTop);
+        hit = "cheat panel";
+    }
+    Json answer = CheatState();
+    answer["counted"] = counted;
+    answer["hit"] = hit;
+    return answer;
 }
 
 Json HeadlessDriver::Prefs() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -64,6 +65,13 @@ private:
     nlohmann::ordered_json Ad(const nlohmann::json& command);
     nlohmann::ordered_json Ab(const nlohmann::json& command);
     nlohmann::ordered_json Store(const nlohmann::json& command);
+    nlohmann::ordered_json Cheat(const nlohmann::json& command);
+    nlohmann::ordered_json CheatPassword(const nlohmann::json& command);
+    nlohmann::ordered_json Gesture(const nlohmann::json& command);
+    nlohmann::ordered_json CheatClose();
+    nlohmann::ordered_json CheatState();
+    // A press the panel takes while it is up, as its window takes every click.
+    std::optional<nlohmann::ordered_json> CoveredByPanel() const;
 
     SceneHandles m_Scene;
     std::shared_ptr<Engine::CaptureSink> m_Log;

@@ -47,10 +47,10 @@ int RunHeadless(const Options& options, std::istream& in, std::ostream& out) {
     const SceneHandles& scene = start->scene;
 
     HeadlessDriver driver(scene, startLog);
-    DeveloperKeys* keys = start->keys;
-    Engine::Ref<DeveloperKeys> keysRef(keys);
+    devtools::DeveloperKeys* keys = start->keys;
+    Engine::Ref<devtools::DeveloperKeys> keysRef(keys);
     driver.onKey = [keysRef](const std::string& key) {
-        DeveloperKeys* s = keysRef.Get();
+        devtools::DeveloperKeys* s = keysRef.Get();
         return s && s->Key(key);
     };
     if (options.frames) {

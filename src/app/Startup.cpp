@@ -76,11 +76,13 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     SceneValuesLoad sceneValues = SceneValuesLoader::Load(assets);
     ZEQ::ServicesConfigLoad services = ZEQ::ServicesConfigLoader::Load(assets);
     Platform::Sdk::AdNetworkSettingsLoad adNetwork = Platform::Sdk::LoadAdNetworkSettings(assets);
-    if (!config.config || !sceneValues.board || !services.config || !adNetwork.settings) {
+    DevToolsSettingsLoad devtools = DevToolsSettingsLoader::Load(assets);
+    if (!config.config || !sceneValues.board || !services.config || !adNetwork.settings || !devtools.settings) {
         for (const auto& e : adNetwork.errors) errors << "huestack: " << e.Text() << "\n";
         for (const auto& e : config.errors) errors << "huestack: " << e.Text() << "\n";
         for (const auto& e : sceneValues.errors) errors << "huestack: " << e.Text() << "\n";
         for (const auto& e : services.errors) errors << "huestack: " << e.Text() << "\n";
+        for (const auto& e : devtools.errors) errors << "huestack: " << e.Text() << "\n";
         return std::nullopt;
     }
 
@@ -109,13 +111,14 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
 
     GameStart start;
     start.config = *config.config;
+    start.devtools = *devtools.settings;
     auto& world = Engine::World::Instance();
     world.LoadScene([&] {
-        start.scene = BuildGameScene(
-            *sceneValues.board,
-            SceneConfig{services.config, &start.config, options.ads == "waterfall", options.privacyUrl});
+        start.scene = BuildGameScene(*sceneValues.board,
+                                     SceneConfig{services.config, &start.config, options.ads == "waterfall",
+                                                 options.privacyUrl, &start.devtools});
         Engine::GameObject* keysObject = world.CreateObject("DeveloperKeys");
-        start.keys = keysObject->AddComponent<DeveloperKeys>();
+        start.keys = keysObject->AddComponent<devtools::DeveloperKeys>();
         start.keys->gamePlay = start.scene.gamePlay;
         start.keys->game = start.scene.game;
     });

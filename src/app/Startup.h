@@ -6,8 +6,9 @@
 #include <iosfwd>
 #include <optional>
 
-#include "app/DeveloperKeys.h"
+#include "devtools/DeveloperKeys.h"
 #include "app/GameScene.h"
+#include "devtools/DevToolsSettings.h"
 #include "app/Options.h"
 #include "game/config/GameConfig.h"
 
@@ -15,8 +16,9 @@ namespace app {
 
 struct GameStart {
     SceneHandles scene;
-    DeveloperKeys* keys = nullptr;
+    devtools::DeveloperKeys* keys = nullptr;
     GameConfig config;
+    DevToolsSettings devtools;
 };
 
 // Nothing when the configuration is broken (the errors went to `errors`).

@@ -6,6 +6,7 @@
 #include "app/GameScene.h"
 #include "app/HeadlessDriver.h"
 #include "app/Startup.h"
+#include "devtools/CheatCode.h"
 #include "board/GamePlaySprite.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/RunSettings.h"
@@ -36,9 +37,20 @@ int RunWindow(const Options& options) {
     windowed.windowed = true;
     auto start = StartGame(windowed, std::cerr);
     if (!start) return 1;
-    Engine::Ref<DeveloperKeys> keys(start->keys);
+    Engine::Ref<devtools::DeveloperKeys> keys(start->keys);
     window->SetKeyHandler([keys](int key) {
-        if (DeveloperKeys* s = keys.Get(); s && key > 0 && key < 128) s->Key(std::string(1, static_cast<char>(key)));
+        if (devtools::DeveloperKeys* s = keys.Get(); s && key > 0 && key < 128) s->Key(std::string(1, static_cast<char>(key)));
+    });
+
+    // The developer panel draws in the window's GUI frame and watches every release for its
+    // corner gesture (y measured from the bottom).
+    Engine::Ref<ZEQModules::CheatCode> panel(start->scene.cheatCode);
+    window->SetGuiHandler([panel] {
+        if (ZEQModules::CheatCode* p = panel.Get()) p->DrawGui();
+    });
+    window->SetReleaseHandler([panel](const glm::vec2& pixel, bool taken) {
+        if (ZEQModules::CheatCode* p = panel.Get())
+            p->OnPointerRelease({pixel.x, static_cast<float>(Engine::Screen::Height()) - pixel.y}, taken);
     });
 
     if (!options.script.empty()) {
@@ -51,7 +63,7 @@ int RunWindow(const Options& options) {
         }
         HeadlessDriver driver(start->scene);
         driver.onKey = [keys](const std::string& key) {
-            DeveloperKeys* s = keys.Get();
+            devtools::DeveloperKeys* s = keys.Get();
             return s && s->Key(key);
         };
         std::string line;

@@ -134,6 +134,7 @@ void ABTestController::RegisterCheatHook() {
             controller->m_CheatHook->selected = index;
     };
     m_CheatHook = std::move(dropdown);
+    if (onCheatHookChanged) onCheatHookChanged();
 }
 
 void ABTestController::ResultAbValue20191231() {

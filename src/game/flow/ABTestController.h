@@ -66,6 +66,9 @@ public:
         std::function<void(int)> onPick;   // stores the index under KeyName in the plain store
     };
     const std::optional<CheatDropdown>& CheatHook() const { return m_CheatHook; }
+    // Called each time the switch is made: the developer tools register it then, whichever of
+    // the two wakes first, so it always comes last in the panel.
+    std::function<void()> onCheatHookChanged;
 
 private:
     GameController* Controller();  // null (logged) when the scene has none

@@ -1,6 +1,7 @@
 #pragma once
 // A touch collider: the input system (or the headless driver) hands it a touch, and it calls its
-// handler if it is enabled and its object is active. A hidden or switched-off target takes no taps.
+// handler if it is enabled and its object is active. A hidden or switched-off target takes no taps,
+// and none takes any while touch input is switched off (a developer panel over the board).
 
 #include <functional>
 
@@ -18,6 +19,13 @@ public:
 
     // A touch from the input path; false when the target does not take it.
     bool Touch();
+
+    // Touches for every target of the process; on by default.
+    static bool InputEnabled() { return s_InputEnabled; }
+    static void SetInputEnabled(bool enabled) { s_InputEnabled = enabled; }
+
+private:
+    static inline bool s_InputEnabled = true;
 };
 
 }  // namespace Input

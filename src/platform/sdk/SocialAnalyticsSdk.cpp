@@ -93,7 +93,7 @@ void SocialAnalyticsSdk::Update() {
 }
 
 void SocialAnalyticsSdk::RunStartup(std::optional<std::chrono::duration<double>> delay, bool succeeds,
-                                    std::shared_ptr<std::atomic<bool>> live) {
+                                    const std::shared_ptr<std::atomic<bool>>& live) {
     std::unique_lock lock(m_Mutex);
     if (delay) {
         const auto deadline = std::chrono::steady_clock::now() +

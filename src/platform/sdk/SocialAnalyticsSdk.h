@@ -102,7 +102,7 @@ private:
     void StopWorker();
     // Without a delay the worker waits to be released (a stepped clock).
     void RunStartup(std::optional<std::chrono::duration<double>> delay, bool succeeds,
-                    std::shared_ptr<std::atomic<bool>> live);
+                    const std::shared_ptr<std::atomic<bool>>& live);
     void Record(AppEventRecord record);
 
     // Start-up state, shared with the worker.

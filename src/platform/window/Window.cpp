@@ -14,6 +14,7 @@
 
 #include "platform/gui/AdCover.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/ImmediateGui.h"
 #include "platform/gui/ScreenDrawer.h"
 #include "platform/input/TapRay.h"
 #include "platform/input/TapTarget.h"
@@ -189,8 +190,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         if (action == GLFW_PRESS) static_cast<Window*>(glfwGetWindowUserPointer(w))->OnKey(key);
     });
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
-        if (button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_PRESS)
-            static_cast<Window*>(glfwGetWindowUserPointer(w))->OnClick();
+        if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+        auto* owner = static_cast<Window*>(glfwGetWindowUserPointer(w));
+        if (action == GLFW_PRESS) owner->OnClick();
+        if (action == GLFW_RELEASE) owner->OnRelease();
     });
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
         ApplyScreen(static_cast<Window*>(glfwGetWindowUserPointer(w))->m_Device, width, height);
@@ -224,6 +227,7 @@ bool Window::StartGui(const std::string& font, std::string& error) {
     io.IniFilename = nullptr;  // no imgui.ini in the working folder
     io.LogFilename = nullptr;
     h.fonts.Load(font);  // a missing font is logged and the text falls back; the window still opens
+    Gui::Immediate::SetFonts(&h.fonts);
     h.glfwBackend = ImGui_ImplGlfw_InitForOpenGL(h.window, true);
     h.openGlBackend = h.glfwBackend && ImGui_ImplOpenGL3_Init("#version 330 core");
     if (!h.openGlBackend) {
@@ -237,6 +241,7 @@ Window::~Window() {
     if (!m_Handle || !m_Handle->window) return;
     glfwMakeContextCurrent(m_Handle->window);
     if (m_Handle->gui) {
+        Gui::Immediate::SetFonts(nullptr);
         ImGui::SetCurrentContext(m_Handle->gui);
         if (m_Handle->openGlBackend) ImGui_ImplOpenGL3_Shutdown();
         if (m_Handle->glfwBackend) ImGui_ImplGlfw_Shutdown();
@@ -256,20 +261,40 @@ void Window::OnKey(int key) const {
     if (m_OnKey) m_OnKey(key);
 }
 
+glm::vec2 Window::CursorPixel() const {
+    double x = 0, y = 0;
+    glfwGetCursorPos(m_Handle->window, &x, &y);
+    int windowWidth = 0, windowHeight = 0;
+    glfwGetWindowSize(m_Handle->window, &windowWidth, &windowHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) return {-1.0f, -1.0f};
+    // The cursor comes in screen coordinates; on a high-density display the framebuffer has more pixels.
+    const glm::vec2 scale = glm::vec2(FramebufferSize()) / glm::vec2(windowWidth, windowHeight);
+    return glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale;
+}
+
 void Window::OnClick() {
+    m_PressTaken = false;
     // A click on a developer window is that window's.
     if (m_Handle->gui) {
         ImGui::SetCurrentContext(m_Handle->gui);
         if (ImGui::GetIO().WantCaptureMouse) return;
     }
-    double x = 0, y = 0;
-    glfwGetCursorPos(m_Handle->window, &x, &y);
-    int windowWidth = 0, windowHeight = 0;
-    glfwGetWindowSize(m_Handle->window, &windowWidth, &windowHeight);
-    if (windowWidth <= 0 || windowHeight <= 0) return;
-    // The cursor comes in screen coordinates; on a high-density display the framebuffer has more pixels.
-    const glm::vec2 scale = glm::vec2(FramebufferSize()) / glm::vec2(windowWidth, windowHeight);
-    ClickAt(glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale);
+    const glm::vec2 pixel = CursorPixel();
+    if (pixel.x < 0.0f) return;
+    const glm::vec2 frame(FramebufferSize());
+    bool taken = m_Handle->ads.PressAt(pixel, frame);
+    if (!taken)
+        if (UI::EventSystem* events = UI::EventSystem::Current()) taken = events->PressAt(pixel).graphic != nullptr;
+    m_PressTaken = taken;
+    if (!taken) TapAt(pixel);
+}
+
+void Window::OnRelease() {
+    const glm::vec2 pixel = CursorPixel();
+    const bool taken = m_PressTaken;
+    m_PressTaken = false;
+    if (pixel.x < 0.0f || !m_OnRelease) return;
+    m_OnRelease(pixel, taken);
 }
 
 bool Window::ClickAt(const glm::vec2& pixel) {

@@ -16,6 +16,9 @@
 //   clicks      a left click goes, in turn, to an ImGui window under the cursor, the ad on
 //               screen (its cover takes every click), the screens' event system (a hit widget
 //               takes it), and only then to the tap target under the cursor (ClickAt, TapAt)
+//   releases     a left release goes to the release handler with its framebuffer pixel and
+//               whether the ad or a screen widget took the press that began it (an ImGui
+//               window's press is not one of those)
 //   minimising  pauses the application, restoring resumes it
 
 #include <cstdint>
@@ -59,6 +62,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     void SetKeyHandler(std::function<void(int key)> handler) { m_OnKey = std::move(handler); }
+    void SetReleaseHandler(std::function<void(const glm::vec2& pixel, bool pressTaken)> handler) {
+        m_OnRelease = std::move(handler);
+    }
     // Called every frame inside the ImGui frame, after the screens are drawn: ImGui windows go here.
     void SetGuiHandler(std::function<void()> handler) { m_OnGui = std::move(handler); }
 
@@ -98,6 +104,8 @@ private:
     Window(std::unique_ptr<Handle> handle, const DevicePreset& device);
     void OnKey(int key) const;
     void OnClick();
+    void OnRelease();
+    glm::vec2 CursorPixel() const;
     bool StartGui(const std::string& font, std::string& error);
     std::uint64_t BuildGui();  // the screens' ImGui frame, built; a digest of what it draws
     // Draws the frame BuildGui built; with a clip, only inside those framebuffer pixels.
@@ -108,6 +116,8 @@ private:
     DevicePreset m_Device;
     std::function<void(int)> m_OnKey;
     std::function<void()> m_OnGui;
+    std::function<void(const glm::vec2&, bool)> m_OnRelease;
+    bool m_PressTaken = false;  // by the ad or a screen widget
 };
 
 }  // namespace Desktop

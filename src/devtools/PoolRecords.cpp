@@ -1,4 +1,4 @@
-#include "app/PoolRecords.h"
+#include "devtools/PoolRecords.h"
 
 #include <functional>
 #include <map>
@@ -11,7 +11,7 @@
 #include "game/records/PlayerSecret.h"
 #include "services/records/ServiceData.h"
 
-namespace app {
+namespace devtools {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::optional<std::string> SetPooledRecord(const std::string& type, const nlohma
     return it->second.write(fields);
 }
 
-}  // namespace app
+}  // namespace devtools

@@ -12,7 +12,7 @@
 
 class GameController;
 
-namespace app {
+namespace devtools {
 
 class DeveloperKeys : public BaseBehaviour {
 public:
@@ -27,4 +27,4 @@ public:
     static std::string KeyList();
 };
 
-}  // namespace app
+}  // namespace devtools

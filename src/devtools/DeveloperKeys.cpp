@@ -1,4 +1,4 @@
-#include "app/DeveloperKeys.h"
+#include "devtools/DeveloperKeys.h"
 
 #include <cctype>
 
@@ -9,7 +9,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/RunSettings.h"
 
-namespace app {
+namespace devtools {
 
 namespace {
 constexpr const char* KEYS = "UTRNHBG";
@@ -59,4 +59,4 @@ bool DeveloperKeys::Key(const std::string& key) {
     }
 }
 
-}  // namespace app
+}  // namespace devtools

@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-namespace app {
+namespace devtools {
 
 std::vector<std::string> PooledRecordTypes();
 std::optional<nlohmann::ordered_json> PooledRecord(const std::string& type);
 // Empty on success, else why the fields were refused.
 std::optional<std::string> SetPooledRecord(const std::string& type, const nlohmann::json& fields);
 
-}  // namespace app
+}  // namespace devtools

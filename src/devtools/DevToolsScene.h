@@ -1,0 +1,17 @@
+#pragma once
+// The developer tools' part of the scene: the cheat panel below the module holder (with its
+// frame-time display and log viewer, both hidden) and the game's commands below the dispatcher.
+
+#include "devtools/CheatCode.h"
+#include "devtools/CheatCodeController.h"
+#include "devtools/DevToolsSettings.h"
+#include "platform/scene/GameObject.h"
+
+namespace devtools {
+
+// Before the holder wakes, so it finds the panel.
+ZEQModules::CheatCode* AddCheatPanel(Engine::GameObject& moduleHolder, const DevToolsSettings& settings);
+ZEQModules::CheatCodeController* AddCheatCodeController(Engine::GameObject& dispatcher,
+                                                        const DevToolsSettings& settings);
+
+}  // namespace devtools

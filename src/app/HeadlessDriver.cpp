@@ -26,14 +26,12 @@
 #include "framework/storage/EncryptedPrefsUtility.h"
 #include "framework/storage/SecurityPlayerPrefs.h"
 #include "platform/scene/RunSettings.h"
-#include "platform/scene/Time.h"
 #include "platform/sdk/AdMediationSdk.h"
 #include "platform/sdk/SdkClock.h"
 #include "platform/sdk/SocialAnalyticsSdk.h"
 #include "platform/datetime/DateTime.h"
 #include "platform/json/ConfigJson.h"
 #include "platform/scene/ProcessState.h"
-#include "platform/scene/Time.h"
 
 namespace app {
 

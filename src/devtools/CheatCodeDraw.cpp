@@ -65,6 +65,7 @@ void CheatCode::DrawCommandList(const CheatCodeLayout& layout) {
     if (!G::BeginScroll("CheatCodeList", l.view, l.contentHeight, l.scrollbarWidth, m_ScrollviewVector2)) return;
     // Actions may add or remove commands: the records of this pass stay alive until it ends.
     std::vector<std::shared_ptr<CheatCodeParam>> keep;
+    keep.reserve(shown.size());
     for (CheatCodeParam* c : shown) keep.push_back(Shared(*c));
     for (std::size_t i = 0; i < keep.size() && m_ShowCheatCodeState == ShowCheatCodeState::ShowCheatCode; ++i)
         if (keep[i]) DrawRow(layout, *keep[i], i);

@@ -20,7 +20,7 @@ std::string FrameTimeDisplay::Text() const {
 }
 
 void FrameTimeDisplay::DrawGui() const {
-    const float size = static_cast<float>(Engine::Screen::Height() * 2 / 100);
+    const float size = static_cast<float>(Engine::Screen::Height() * 2 / 100);  // NOLINT(bugprone-integer-division): whole pixels, as the panel's other sizes
     Gui::Immediate::OutlinedText({0.0f, 0.0f}, Text(), size, {1, 1, 1, 1}, {0, 0, 0, 1});
 }
 

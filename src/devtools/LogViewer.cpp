@@ -37,7 +37,7 @@ std::vector<Engine::LogLine> LogViewer::Lines() const { return m_Sink->Lines(); 
 void LogViewer::DrawGui() {
     const float W = static_cast<float>(Engine::Screen::Width());
     const float H = static_cast<float>(Engine::Screen::Height());
-    const float font = static_cast<float>(Engine::Screen::Width() / 40);
+    const float font = static_cast<float>(Engine::Screen::Width() / 40);  // NOLINT(bugprone-integer-division): whole pixels, as the panel's other sizes
     if (!Gui::Immediate::BeginFloating("##LogViewer", {0.0f, 0.0f, W, H}, font)) return;
     Gui::Immediate::FillRect({0.0f, 0.0f, W, H}, {0.0f, 0.0f, 0.0f, 0.85f});
     const float row = font * 1.4f;

@@ -63,7 +63,7 @@ Key Pack(const Layout& layout, Tubes t) {
         const Word c = t.code[static_cast<std::size_t>(i)];
         const int width = 4 * layout.capacity[static_cast<std::size_t>(i)];
         key.w[static_cast<std::size_t>(bit / 64)] |= c << (bit % 64);
-        if (bit % 64 + width > 64) key.w[static_cast<std::size_t>(bit / 64 + 1)] |= c >> (64 - bit % 64);
+        if (bit % 64 + width > 64) key.w[static_cast<std::size_t>(bit / 64) + 1] |= c >> (64 - bit % 64);
         bit += width;
     }
     return key;
@@ -318,8 +318,8 @@ Prepared Prepare(const BoardState& state) {
     }
     for (int i = L.n - 1; i >= 0; --i)
         L.groupEnd[static_cast<std::size_t>(i)] =
-            (i + 1 < L.n && L.capacity[static_cast<std::size_t>(i + 1)] == L.capacity[static_cast<std::size_t>(i)])
-                ? L.groupEnd[static_cast<std::size_t>(i + 1)]
+            (i + 1 < L.n && L.capacity[static_cast<std::size_t>(i) + 1] == L.capacity[static_cast<std::size_t>(i)])
+                ? L.groupEnd[static_cast<std::size_t>(i) + 1]
                 : i + 1;
     L.words = std::max(1, (bits + 63) / 64);
     L.colours = static_cast<int>(packed.size());
@@ -403,7 +403,7 @@ SolveResult BestFirst(const Prepared& p, ColourRule rule, const SolveLimits& lim
     Clock clock(limits.seconds);
     auto stop = [&](const char* why) { return Stopped(why, seen.Size(), budget.Peak()); };
     auto enqueue = [&](std::uint32_t id) {
-        const auto f = static_cast<std::size_t>(depth[id] + weight * bound[id]);
+        const auto f = static_cast<std::size_t>(depth[id]) + static_cast<std::size_t>(weight) * bound[id];
         // The bucket lists themselves are small: f and h stay below a few hundred.
         if (open.size() <= f) open.resize(f + 1);
         if (open[f].size() <= bound[id]) open[f].resize(bound[id] + std::size_t{1});
@@ -447,7 +447,7 @@ SolveResult BestFirst(const Prepared& p, ColourRule rule, const SolveLimits& lim
         open[f][h].pop_back();
         --openEntries;
         // A stale entry: the state was reached sooner.
-        if (static_cast<std::size_t>(depth[id] + weight * bound[id]) != f) continue;
+        if (static_cast<std::size_t>(depth[id]) + static_cast<std::size_t>(weight) * bound[id] != f) continue;
         if (clock.Over()) return stop("time");
         const Tubes t = Unpack(L, seen.KeyOf(id));
         Key parentKey;

@@ -492,7 +492,8 @@ void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std:
     Engine::Log::Message("Show reward ads");
     if (m_Ads && m_Ads->IsLoaded(AdsEnum::REWARD)) {
         Engine::Ref<ServicesController> self(this);
-        m_Ads->Show(AdsEnum::REWARD, [self, closeCallback, skipCallback, unavailableCallback](const AdsEventArgs& result) {
+        m_Ads->Show(AdsEnum::REWARD, [self, closeCallback, skipCallback = std::move(skipCallback),
+                                      unavailableCallback = std::move(unavailableCallback)](const AdsEventArgs& result) {
             if (!result.isSuccess) {
                 SafeInvoke(unavailableCallback);
                 SafeInvoke(skipCallback);

@@ -2,10 +2,10 @@
 
 namespace GameSounds {
 
-const std::vector<Audio::SoundSpec>& All() {
+const std::vector<Audio::SoundRecipe>& All() {
     using Audio::Tone;
     using Audio::Wave;
-    static const std::vector<Audio::SoundSpec> sounds = {
+    static const std::vector<Audio::SoundRecipe> sounds = {
         // A small rising blip: the ball leaves the tube.
         {LIFT, {Tone{520.0f, 780.0f, 0.0f, 0.09f, 0.25f, Wave::Sine}}, 0.004f, 12.0f},
         // A falling note on a soft knock: the ball lands.

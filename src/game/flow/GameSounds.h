@@ -16,6 +16,6 @@ inline constexpr const char* WIN = "win";
 inline constexpr const char* BUTTON = "button";
 inline constexpr const char* UNDO = "undo";
 
-const std::vector<Audio::SoundSpec>& All();
+const std::vector<Audio::SoundRecipe>& All();
 
 }  // namespace GameSounds

@@ -43,9 +43,9 @@ Sounds& Sounds::Instance() {
 
 Sounds::~Sounds() = default;
 
-void Sounds::Load(const std::vector<SoundSpec>& specs, bool allowDevice) {
+void Sounds::Load(const std::vector<SoundRecipe>& recipes, bool allowDevice) {
     Close();
-    for (const SoundSpec& spec : specs) m_Sounds.emplace_back(spec.name, Render(spec));
+    for (const SoundRecipe& recipe : recipes) m_Sounds.emplace_back(recipe.name, Render(recipe));
     if (!allowDevice) {
         Engine::Log::Message("Sound: off in a run without a window");
         return;

@@ -18,7 +18,7 @@ public:
 
     // Renders the sounds; with allowDevice the default output device is opened, else the run
     // is silent. Loading again replaces the sounds (and closes the device first).
-    void Load(const std::vector<SoundSpec>& specs, bool allowDevice);
+    void Load(const std::vector<SoundRecipe>& recipes, bool allowDevice);
     void Close();  // releases the device and the sounds; the list of played sounds stays
     void Reset();  // Close, and forgets the played sounds (tests)
 

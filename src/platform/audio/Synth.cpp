@@ -18,12 +18,12 @@ double Shape(Wave wave, double phase) {
 
 }  // namespace
 
-std::vector<std::int16_t> Render(const SoundSpec& spec, int sampleRate) {
+std::vector<std::int16_t> Render(const SoundRecipe& recipe, int sampleRate) {
     double length = 0.0;
-    for (const Tone& t : spec.tones) length = std::max(length, static_cast<double>(t.start + t.duration));
+    for (const Tone& t : recipe.tones) length = std::max(length, static_cast<double>(t.start + t.duration));
     const auto count = static_cast<std::size_t>(std::ceil(length * sampleRate));
     std::vector<double> mix(count, 0.0);
-    for (const Tone& t : spec.tones) {
+    for (const Tone& t : recipe.tones) {
         if (t.duration <= 0.0f || t.startHz <= 0.0f || t.endHz <= 0.0f) continue;
         const auto first = static_cast<std::size_t>(std::llround(t.start * sampleRate));
         const auto n = static_cast<std::size_t>(std::llround(t.duration * sampleRate));
@@ -33,10 +33,10 @@ std::vector<std::int16_t> Render(const SoundSpec& spec, int sampleRate) {
             const double time = static_cast<double>(i) / sampleRate;
             const double along = time / t.duration;
             const double hz = t.startHz * std::exp(ratio * along);
-            const double attack = spec.attack > 0.0f ? std::min(1.0, time / spec.attack) : 1.0;
+            const double attack = recipe.attack > 0.0f ? std::min(1.0, time / recipe.attack) : 1.0;
             const double left = t.duration - time;
             const double fade = std::min(1.0, left / FADE_OUT);
-            const double envelope = attack * std::exp(-spec.decay * time) * fade;
+            const double envelope = attack * std::exp(-recipe.decay * time) * fade;
             mix[first + i] += t.gain * envelope * Shape(t.wave, phase);
             phase += hz / sampleRate;
         }

@@ -20,7 +20,7 @@ struct Tone {
     Wave wave = Wave::Sine;
 };
 
-struct SoundSpec {
+struct SoundRecipe {
     std::string name;
     std::vector<Tone> tones;
     float attack = 0.004f;  // seconds to full level: long enough not to click
@@ -31,6 +31,6 @@ constexpr int SAMPLE_RATE = 44100;
 
 // The sound's samples: as long as its last tone, each tone faded to silence at its end, and the
 // mix never past full scale (it is scaled down if the tones would add up beyond it).
-std::vector<std::int16_t> Render(const SoundSpec& spec, int sampleRate = SAMPLE_RATE);
+std::vector<std::int16_t> Render(const SoundRecipe& recipe, int sampleRate = SAMPLE_RATE);
 
 }  // namespace Audio

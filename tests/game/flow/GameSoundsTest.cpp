@@ -17,13 +17,13 @@ TEST(GameSounds, EachIsShortSoftAndUnclipped) {
     const std::set<std::string> expected{GameSounds::LIFT,   GameSounds::DROP,   GameSounds::ILLEGAL, GameSounds::COMPLETE,
                                          GameSounds::WIN,    GameSounds::BUTTON, GameSounds::UNDO};
     std::set<std::string> names;
-    for (const Audio::SoundSpec& spec : GameSounds::All()) {
-        SCOPED_TRACE(spec.name);
-        EXPECT_TRUE(names.insert(spec.name).second) << "named twice";
-        const auto samples = Audio::Render(spec);
+    for (const Audio::SoundRecipe& recipe : GameSounds::All()) {
+        SCOPED_TRACE(recipe.name);
+        EXPECT_TRUE(names.insert(recipe.name).second) << "named twice";
+        const auto samples = Audio::Render(recipe);
         const double seconds = static_cast<double>(samples.size()) / Audio::SAMPLE_RATE;
         // The win may take longest; nothing heard at every tap outlasts a third of a second.
-        const double longest = spec.name == GameSounds::WIN ? 0.8 : 0.3;
+        const double longest = recipe.name == GameSounds::WIN ? 0.8 : 0.3;
         EXPECT_GE(seconds, 0.03);
         EXPECT_LE(seconds, longest);
         int peak = 0;
@@ -40,7 +40,7 @@ TEST(GameSounds, EachIsShortSoftAndUnclipped) {
 }
 
 TEST(GameSounds, TonesThatAddUpPastFullScaleAreScaledDownNotClipped) {
-    Audio::SoundSpec loud{"loud", {Audio::Tone{440.0f, 440.0f, 0.0f, 0.1f, 0.9f}, Audio::Tone{440.0f, 440.0f, 0.0f, 0.1f, 0.9f}}, 0.001f, 0.0f};
+    Audio::SoundRecipe loud{"loud", {Audio::Tone{440.0f, 440.0f, 0.0f, 0.1f, 0.9f}, Audio::Tone{440.0f, 440.0f, 0.0f, 0.1f, 0.9f}}, 0.001f, 0.0f};
     const auto samples = Audio::Render(loud);
     ASSERT_NEAR(static_cast<double>(samples.size()), 0.1 * Audio::SAMPLE_RATE, 1.0);
     int peak = 0;

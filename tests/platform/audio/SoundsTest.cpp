@@ -31,14 +31,14 @@ protected:
         for (const auto& line : m_Log->Lines()) n += line.severity >= Engine::LogSeverity::Error ? 1 : 0;
         return n;
     }
-    static std::vector<Audio::SoundSpec> Specs() {
+    static std::vector<Audio::SoundRecipe> Recipes() {
         return {{"tick", {Audio::Tone{800.0f, 800.0f, 0.0f, 0.05f, 0.2f}}}, {"tock", {Audio::Tone{400.0f, 300.0f, 0.0f, 0.08f, 0.2f}}}};
     }
 };
 
 TEST_F(SoundsTest, ASilentRunSaysSoOnceAndListsWhatItPlays) {
     Audio::Sounds& sounds = Audio::Sounds::Instance();
-    sounds.Load(Specs(), false);
+    sounds.Load(Recipes(), false);
     EXPECT_FALSE(sounds.Audible());
     ASSERT_NE(sounds.Samples("tock"), nullptr);
     EXPECT_NEAR(static_cast<double>(sounds.Samples("tock")->size()), 0.08 * Audio::SAMPLE_RATE, 1.0);
@@ -53,7 +53,7 @@ TEST_F(SoundsTest, ASilentRunSaysSoOnceAndListsWhatItPlays) {
 
 TEST_F(SoundsTest, AnUnknownSoundIsNamedOnceAndNotListed) {
     Audio::Sounds& sounds = Audio::Sounds::Instance();
-    sounds.Load(Specs(), false);
+    sounds.Load(Recipes(), false);
     sounds.Play("boom");
     sounds.Play("boom");
     sounds.Play("tick");
@@ -67,7 +67,7 @@ TEST_F(SoundsTest, AnUnknownSoundIsNamedOnceAndNotListed) {
 // fails the run: it is audible or it said once why not, and playing works either way.
 TEST_F(SoundsTest, OpeningTheDeviceNeverFails) {
     Audio::Sounds& sounds = Audio::Sounds::Instance();
-    sounds.Load(Specs(), true);
+    sounds.Load(Recipes(), true);
     if (!sounds.Audible()) {
         EXPECT_EQ(SoundLines().size(), 1u);
     }

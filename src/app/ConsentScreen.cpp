@@ -1,5 +1,7 @@
 #include "app/ConsentScreen.h"
 
+#include "app/WidgetBuild.h"
+
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -12,6 +14,9 @@ namespace app {
 namespace {
 
 using Engine::GameObject;
+using widgets::Fill;
+using widgets::Label;
+using widgets::Widget;
 
 constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 SOFT_WHITE{1.0f, 1.0f, 1.0f, 0.82f};
@@ -27,35 +32,6 @@ constexpr const char* BODY =
     "HueStack is free because of ads. We and our advertising partners use data such as your "
     "device's advertising ID and how you use the app to show ads that suit you and to measure "
     "them.\n\nTap Accept to agree. You can read how we handle your data in our privacy policy.";
-
-GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
-                   glm::vec2 position) {
-    GameObject* object = parent.CreateChild(name);
-    auto* rect = object->AddComponent<UI::RectTransform>();
-    rect->SetAnchor(anchor);
-    rect->pivot = {0.5f, 0.5f};
-    rect->sizeDelta = size;
-    object->transform().SetLocalPosition({position.x, position.y, 0.0f});
-    return object;
-}
-
-UI::Image* Fill(GameObject& object, glm::vec4 color, UI::ImageShape shape = UI::ImageShape::Rect,
-                float radius = 0.0f) {
-    auto* image = object.AddComponent<UI::Image>();
-    image->color = color;
-    image->shape = shape;
-    image->cornerRadius = radius;
-    return image;
-}
-
-UI::Text* Label(GameObject& object, const std::string& text, float size, glm::vec4 color, bool bold = true) {
-    auto* label = object.AddComponent<UI::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->color = color;
-    label->bold = bold;
-    return label;
-}
 
 // A dot running round a faint ring: turning the whole object shows the wait.
 GameObject* Spinner(GameObject& canvas) {

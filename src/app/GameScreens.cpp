@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/SceneAnchors.h"
+#include "app/WidgetBuild.h"
 #include "board/LevelSprite.h"
 #include "game/screens/Confetti.h"
 #include "game/screens/ConfettiDirection.h"
@@ -30,6 +31,9 @@ namespace app {
 namespace {
 
 using Engine::GameObject;
+using widgets::Fill;
+using widgets::Label;
+using widgets::Widget;
 
 // The palette of the screens.
 constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
@@ -45,29 +49,10 @@ constexpr glm::vec4 INK{0.27f, 0.11f, 0.05f, 1.0f};
 constexpr glm::vec4 SHADE{0.02f, 0.03f, 0.08f, 0.74f};
 constexpr float POINTER_LEAN = 30.0f;  // degrees about x
 
-GameObject* Widget(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 size,
-                   glm::vec2 position) {
-    GameObject* object = parent.CreateChild(name);
-    auto* rect = object->AddComponent<UI::RectTransform>();
-    rect->SetAnchor(anchor);
-    rect->pivot = pivot;
-    rect->sizeDelta = size;
-    object->transform().SetLocalPosition({position.x, position.y, 0.0f});
-    return object;
-}
-
 GameObject* Stretched(GameObject& parent, const std::string& name, float inset = 0.0f) {
     GameObject* object = parent.CreateChild(name);
     object->AddComponent<UI::RectTransform>()->Stretch(inset);
     return object;
-}
-
-UI::Image* Fill(GameObject& object, glm::vec4 color, UI::ImageShape shape = UI::ImageShape::Rect, float radius = 0.0f) {
-    auto* image = object.AddComponent<UI::Image>();
-    image->color = color;
-    image->shape = shape;
-    image->cornerRadius = radius;
-    return image;
 }
 
 UI::Image* IconImage(GameObject& object, UI::Icon icon, glm::vec4 color) {
@@ -75,14 +60,6 @@ UI::Image* IconImage(GameObject& object, UI::Icon icon, glm::vec4 color) {
     image->icon = icon;
     image->raycastTarget = false;
     return image;
-}
-
-UI::Text* Label(GameObject& object, const std::string& text, float size, glm::vec4 color) {
-    auto* label = object.AddComponent<UI::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->color = color;
-    return label;
 }
 
 GameObject* Canvas(const std::string& name, int sortingOrder) {

@@ -15,6 +15,7 @@
 #include "board/BoardPrefab.h"
 #include "framework/EventController.h"
 #include "framework/ModuleController.h"
+#include "framework/Pool.h"
 #include "framework/StaticObjectsContainer.h"
 #include "platform/scene/World.h"
 
@@ -86,6 +87,9 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     AddProbe<FixedUpdateProbe>(*group, "FixedUpdateProbe", h);
     AddProbe<PauseProbe>(*group, "PauseProbe", h);
     h.waves = AddWaves(*h.dispatcher->CreateChild("WavesController"), screens.waveMesh);
+
+    // Our own feature switches are in force before any controller wakes and reads them.
+    if (config.game && config.game->gameExtras) *ZEQ::Pool::Get<GameExtras>() = *config.game->gameExtras;
 
     if (config.services && config.game) {
         Engine::GameObject* abObject = h.dispatcher->CreateChild("ABTestController");

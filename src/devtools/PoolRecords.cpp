@@ -6,6 +6,7 @@
 
 #include "framework/Pool.h"
 #include "game/records/BaseGameConfig.h"
+#include "game/records/GameExtras.h"
 #include "game/records/GameFields.h"
 #include "game/records/GameResources.h"
 #include "game/records/PlayerSecret.h"
@@ -73,6 +74,7 @@ Access For() {
 const std::map<std::string, Access>& Table() {
     static const std::map<std::string, Access> table = {
         {"Game", For<ZEQ::Game>()},
+        {"GameExtras", For<GameExtras>()},
         {"PlayerSecret", For<PlayerSecret>()},
         {"ServiceData", For<ZEQ::ServiceData>()},
         {"BaseGameConfig", For<BaseGameConfig>()},

@@ -35,6 +35,10 @@ ConfigJson::Elsewhere LevelListsElsewhere() {
     };
 }
 
+// A record whose every value is allowed: only the reader's own rules (types, known fields) apply.
+template <class T>
+void NoChecks(const T&, ConfigErrors&) {}
+
 void CheckTutorial(const LevelList& l, ConfigErrors& e) { ConfigChecks::CheckLevelList(l, ConfigChecks::LevelListKind::Tutorial, e); }
 void CheckDesigned(const LevelList& l, ConfigErrors& e) { ConfigChecks::CheckLevelList(l, ConfigChecks::LevelListKind::Designed, e); }
 
@@ -56,6 +60,7 @@ GameConfigLoad LoadFrom(const TextSource& source, const std::filesystem::path& f
     for (int v = 0; v < GameConfig::INTER_DELAY_VERSIONS; ++v)
         config.interDelayConfigs[static_cast<std::size_t>(v)] =
             LoadFile<InterDelayConfig>(source, L::InterDelayFile(v + 1), folder, errors, CheckInterDelayConfig);
+    config.gameExtras = LoadFile<GameExtras>(source, L::GAME_EXTRAS_FILE, folder, errors, NoChecks<GameExtras>);
 
     if (!errors.empty()) return result;
     base->listLevelTutorial = std::move(*tutorial);
@@ -76,6 +81,7 @@ std::vector<std::string> GameConfigLoader::FileNames() {
                                       GAME_RESOURCES_FILE};
     for (int v = 0; v < GameConfig::DIFFICULTY_VERSIONS; ++v) names.push_back(DifficultyFile(v));
     for (int v = 1; v <= GameConfig::INTER_DELAY_VERSIONS; ++v) names.push_back(InterDelayFile(v));
+    names.push_back(GAME_EXTRAS_FILE);
     return names;
 }
 
@@ -124,6 +130,8 @@ std::vector<ConfigError> GameConfigLoader::CheckText(const std::string& name, st
         read(static_cast<LevelList*>(nullptr), CheckDesigned);
     } else if (name == GAME_RESOURCES_FILE) {
         read(static_cast<GameResources*>(nullptr), CheckGameResources);
+    } else if (name == GAME_EXTRAS_FILE) {
+        read(static_cast<GameExtras*>(nullptr), NoChecks<GameExtras>);
     } else if (name.rfind("difficulty_v", 0) == 0) {
         read(static_cast<DifficultyConfig*>(nullptr), CheckDifficultyConfig);
     } else if (name.rfind("inter_delay_v", 0) == 0) {

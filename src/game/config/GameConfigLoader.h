@@ -34,6 +34,7 @@ public:
     static constexpr const char* LEVEL_LIST_TUTORIAL_FILE = "level_list_tutorial.json";
     static constexpr const char* LEVEL_LIST_DESIGNED_FILE = "level_list_designed.json";
     static constexpr const char* GAME_RESOURCES_FILE = "game_resources.json";
+    static constexpr const char* GAME_EXTRAS_FILE = "game_extras.json";
 
     static std::string DifficultyFile(int version);  // "difficulty_v0.json" .. "difficulty_v6.json"
     static std::string InterDelayFile(int version);  // "inter_delay_v1.json" .. "inter_delay_v3.json"

@@ -33,6 +33,11 @@ TEST_F(ShippedConfigTest, EveryRecordIsPresent) {
     EXPECT_TRUE(m_Config.gameResources);
     for (const auto& table : m_Config.difficultyConfigs) EXPECT_TRUE(table);
     for (const auto& table : m_Config.interDelayConfigs) EXPECT_TRUE(table);
+    ASSERT_TRUE(m_Config.gameExtras);
+    // Every feature of ours is on for players but the one that changes the core deals.
+    EXPECT_TRUE(m_Config.gameExtras->hint && m_Config.gameExtras->hopelessHint && m_Config.gameExtras->fewestMoves &&
+                m_Config.gameExtras->settingsButton);
+    EXPECT_FALSE(m_Config.gameExtras->solvableDealsOnly);
 }
 
 TEST_F(ShippedConfigTest, TheFirstTutorialLevelIsWonByTheHintedMove) {

@@ -1,0 +1,31 @@
+#pragma once
+// Switches for our own player features beyond the core game: hints, the fewest-moves star,
+// solvable deals only and the settings gear. Read from config/game_extras.json at start into one
+// shared instance (Pool::Get<GameExtras>()); never stored. Every switch defaults to off, so code
+// and tests that never load the file play the core game, as does the file with every switch off.
+
+#include "platform/json/RecordFields.h"
+
+struct GameExtras {
+    bool hint = false;               // the hint button in the helps row
+    bool hopelessHint = false;       // a hint that tells an unsolvable position and points at undo
+    bool fewestMoves = false;        // the win screen's fewest-moves line and star
+    bool solvableDealsOnly = false;  // a generated deal proved unsolvable is dealt again
+    bool settingsButton = false;     // the settings gear in the top bar
+};
+
+template <>
+struct Records::Description<GameExtras> {
+    static const RecordType<GameExtras>& Get() {
+        static const RecordType<GameExtras> type{
+            "GameExtras",
+            {
+                Member("hint", &GameExtras::hint),
+                Member("hopelessHint", &GameExtras::hopelessHint),
+                Member("fewestMoves", &GameExtras::fewestMoves),
+                Member("solvableDealsOnly", &GameExtras::solvableDealsOnly),
+                Member("settingsButton", &GameExtras::settingsButton),
+            }};
+        return type;
+    }
+};

@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int WARM_UP_FRAMES = 10;
+
 // The fullest board: fourteen tubes, twelve of them full, in three rows.
 LevelData FullBoard() {
     LevelData level;
@@ -109,6 +111,13 @@ void BM_WindowGameFrame(benchmark::State& state) {
     // As the window's loop draws (only what changed, nothing when nothing did), or whole.
     const bool changedOnly = state.range(1) != 0;
     std::int64_t drawn = 0, pixels = 0;
+    // A few frames first: the GL driver compiles its shader variants in the first draws, and the
+    // layers for particles are made in the first frame that needs them.
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+        world.Step(benchgame::FRAME);
+        if (changedOnly ? window->RenderFrameIfChanged() : (window->RenderFrame(), true)) window->Present();
+        window->Finish();
+    }
     for (auto _ : state) {
         world.Step(benchgame::FRAME);
         const bool draw = changedOnly ? window->RenderFrameIfChanged() : (window->RenderFrame(), true);

@@ -65,6 +65,11 @@ bool Fonts::Load(const std::filesystem::path& path) {
         m_Sizes.clear();
         return fail("its glyphs cannot be rasterised");
     }
+    // Built: the glyphs are in the atlas's image, so the font file and the atlas's copy of it
+    // for every size (about 3 MB) are not read again.
+    atlas.ClearInputData();
+    m_Data.clear();
+    m_Data.shrink_to_fit();
     return true;
 }
 

@@ -3,8 +3,8 @@
 // the current context, so text of any size is drawn from the nearest larger copy (sharp when
 // scaled down, never blown up from a small one).
 //
-//   Load(path)   before the atlas is built (the first frame); a missing or unreadable file is
-//                logged as an error and the text falls back to ImGui's default font
+//   Load(path)   builds the atlas; a missing or unreadable file is logged as an error and the
+//                text falls back to ImGui's default font. The atlas keeps only its image after
 //   Pick(px)     the copy to draw text of that pixel height with
 // ImGui's own default font stays the atlas's first font, so ImGui windows keep their look.
 
@@ -31,7 +31,7 @@ public:
     ImFont* Pick(float pixelSize) const;
 
 private:
-    std::vector<unsigned char> m_Data;  // the atlas reads the file from here while it builds
+    std::vector<unsigned char> m_Data;  // the atlas reads the file from here while it builds; freed after
     std::vector<ImFont*> m_Sizes;       // ascending
     ImFont* m_Fallback = nullptr;
 };

@@ -93,6 +93,7 @@ GLuint Compile(GLenum stage, const char* body, std::string& error) {
 
 struct Program {
     GLuint id = 0;
+    bool failed = false;  // built once and refused: not tried again
     GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, cameraPosition = -1,
           lightDirection = -1, density = -1, bottomY = -1, bottomDepth = -1;
 
@@ -181,6 +182,11 @@ struct PixelRect {
         x1 = std::max(x1, r.x1);
         y1 = std::max(y1, r.y1);
     }
+    PixelRect Within(const PixelRect& r) const {
+        PixelRect both{std::max(x0, r.x0), std::max(y0, r.y0), std::min(x1, r.x1), std::min(y1, r.y1)};
+        return both.Empty() ? PixelRect{} : both;
+    }
+    std::int64_t Area() const { return Empty() ? 0 : static_cast<std::int64_t>(x1 - x0) * (y1 - y0); }
 };
 
 // A shape's box in its own units: every pixel it can touch lies inside the box's projection.
@@ -214,6 +220,20 @@ struct Renderer::Impl {
     bool ready = false;
     bool software = false;
     Program ball, glass, fill, particle, flat;
+
+    // Programs other than the balls' are built the first time a frame needs one: in a software
+    // GL driver each holds a few MB, and a board at rest draws neither particles nor a
+    // background. A refusal is logged once and that kind of shape is not drawn.
+    static bool Built(Program& program, const char* vertex, const char* fragment) {
+        if (program.id) return true;
+        if (program.failed) return false;
+        std::string error;
+        if (program.Build(vertex, fragment, error)) return true;
+        Engine::Log::Error("Renderer: " + error);
+        program.Release();
+        program.failed = true;
+        return false;
+    }
     GpuMesh sphere, tubeBody, tubeRim, quad, pointer;
     GLuint emptyVao = 0;
     GLuint particleVao = 0, particleVbo = 0;
@@ -240,8 +260,60 @@ struct Renderer::Impl {
     ViewKey frameView;
     glm::mat4 viewMatrix{1.0f};
     PixelRect changed;        // this frame's changed pixels
+    PixelRect changedShapes;  // of them, those of shapes (not particles)
+    PixelRect changedPieces;  // and those of particle pieces, now and in the last frame
     bool changedWhole = true; // or all of them
     bool prepared = false;
+
+    // Layers kept between frames for a framebuffer that holds the last frame: the scene as drawn
+    // before its particles, and the screens on a transparent ground (premultiplied).
+    struct Layer {
+        GLuint framebuffer = 0, texture = 0;
+        int width = 0, height = 0;
+        bool Make(int w, int h) {
+            if (framebuffer && width == w && height == h) return true;
+            Release();
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glGenFramebuffers(1, &framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (!complete) {
+                Release();
+                return false;
+            }
+            width = w;
+            height = h;
+            return true;
+        }
+        void Release() {
+            if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+            if (texture) glDeleteTextures(1, &texture);
+            framebuffer = texture = 0;
+            width = height = 0;
+        }
+    };
+    Layer stillLayer, screensLayer;
+    Program layerProgram;  // built the first time a layer is laid over the view
+    bool stillValid = false;     // the scene's layer holds the scene without particles, but in `stale`
+    PixelRect stale;             // where shapes changed since the scene's layer was drawn
+    bool screensValid = false;
+    std::uint64_t screensDrawn = 0;  // what the screens' layer holds
+
+    // The framebuffer's pixels in `r` copied between the window and a layer.
+    static void Copy(GLuint from, GLuint to, const PixelRect& r) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        if (from == 0) glReadBuffer(GL_BACK);
+        glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 
     void Collect(const Engine::GameObject& object, const glm::mat4& view) {
         if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
@@ -330,6 +402,7 @@ struct Renderer::Impl {
 
     // Drawn after the opaque shapes at the far plane, so the pixels they cover are skipped.
     void DrawBackground() {
+        if (background.empty() || !Built(fill, Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT)) return;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -358,7 +431,10 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
+        const bool anyUnlit =
+            std::any_of(opaque.begin(), opaque.end(), [](const Item& item) { return item.renderer->unlit; });
         for (const bool unlit : {false, true}) {
+            if (unlit && (!anyUnlit || !Built(flat, Shaders::SURFACE_VERTEX, Shaders::FLAT_FRAGMENT))) continue;
             const Program& program = unlit ? flat : ball;
             SetCamera(program, viewProjection, eye);
             for (const Item& item : opaque) {
@@ -377,13 +453,19 @@ struct Renderer::Impl {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glEnable(GL_CULL_FACE);
-        SetCamera(glass, viewProjection, eye);
-        glUniform1f(glass.bottomY, TubeShape::BOTTOM);
-        glUniform1f(glass.bottomDepth, THICK_BOTTOM);
+        const bool tubes = std::any_of(transparent.begin(), transparent.end(),
+                                       [](const Item& item) { return item.renderer->shape == Shape::Tube; }) &&
+                           Built(glass, Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT);
+        if (tubes) {
+            SetCamera(glass, viewProjection, eye);
+            glUniform1f(glass.bottomY, TubeShape::BOTTOM);
+            glUniform1f(glass.bottomDepth, THICK_BOTTOM);
+        }
         SetCamera(ball, viewProjection, eye);
         for (const Item& item : transparent) {
             const glm::vec4 c = item.renderer->material->color;
             if (item.renderer->shape == Shape::Tube) {
+                if (!tubes) continue;
                 // Glass is premultiplied: its highlights add light without hiding what is behind.
                 glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glUseProgram(glass.id);
@@ -434,7 +516,7 @@ struct Renderer::Impl {
                 ++pieces;
             }
         }
-        if (pieces == 0) return 0;
+        if (pieces == 0 || !Built(particle, Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT)) return 0;
 
         const auto bytes = static_cast<GLsizeiptr>(particleVertices.size() * sizeof(float));
         glBindVertexArray(particleVao);
@@ -561,6 +643,8 @@ struct Renderer::Impl {
         frameView = key;
         viewMatrix = view;
         changed = {};
+        changedShapes = {};
+        changedPieces = {};
         changedWhole = !lastView || !(*lastView == key);
         std::unordered_map<const MeshRenderer*, Seen> seen;
         seen.reserve(lastSeen.size() + 8);
@@ -584,8 +668,8 @@ struct Renderer::Impl {
                     if (!changedWhole) {
                         now.whole = !PixelsOf(item, key, now.pixels);
                         if (now.whole || (last != lastSeen.end() && last->second.whole)) changedWhole = true;
-                        changed.Add(now.pixels);
-                        if (last != lastSeen.end()) changed.Add(last->second.pixels);
+                        changedShapes.Add(now.pixels);
+                        if (last != lastSeen.end()) changedShapes.Add(last->second.pixels);
                     }
                 } else {
                     now.pixels = last->second.pixels;
@@ -599,16 +683,23 @@ struct Renderer::Impl {
             for (const auto& [renderer, was] : lastSeen) {
                 if (seen.count(renderer)) continue;
                 if (was.whole) changedWhole = true;
-                changed.Add(was.pixels);
+                changedShapes.Add(was.pixels);
             }
         // Particles: the pixels of every piece, now and in the last frame.
         PixelRect pieces;
         bool piecesBounded = ParticlePixels(key, view, pieces);
         if (!piecesBounded || !lastParticlesBounded) changedWhole = true;
-        changed.Add(pieces);
-        changed.Add(lastParticles);
+        const bool piecesStill = pieces.Empty() && lastParticles.Empty();
+        changedPieces.Add(pieces);
+        changedPieces.Add(lastParticles);
+        changed = changedShapes;
+        changed.Add(changedPieces);
         lastParticles = pieces;
         lastParticlesBounded = piecesBounded;
+        // The scene's layer (if any) no longer holds the scene where shapes changed, however
+        // this frame is then drawn.
+        if (changedWhole) stillValid = false;
+        stale.Add(changedShapes);
         if (changedWhole) {
             // The pixels of every shape again, for the frames that follow.
             for (auto& [renderer, now] : seen) now.whole = false;
@@ -618,7 +709,7 @@ struct Renderer::Impl {
                     now.whole = !PixelsOf(item, key, now.pixels);
                 }
         }
-        const bool sameAsLast = !changedWhole && live == 0 && seen.size() == lastSeen.size();
+        const bool sameAsLast = !changedWhole && live == 0 && piecesStill && seen.size() == lastSeen.size();
         lastSeen = std::move(seen);
         lastView = key;
         stats.live = live;
@@ -628,7 +719,7 @@ struct Renderer::Impl {
 
     // The whole frame, or only the pixels in `clip` (the rest of the framebuffer keeps the last
     // frame, which is the same there): the same draws in the same order, clipped.
-    void DrawFrame(const PixelRect* clip) {
+    void DrawFrame(const PixelRect* clip, bool withParticles = true) {
         const glm::mat4& viewProjection = frameView.viewProjection;
         const glm::vec3& eye = frameView.eye;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -644,7 +735,7 @@ struct Renderer::Impl {
             DrawOpaque(viewProjection, eye);
             DrawBackground();
             DrawTransparent(viewProjection, eye);
-            stats.particles = DrawParticles(viewMatrix, viewProjection);
+            if (withParticles) stats.particles = DrawParticles(viewMatrix, viewProjection);
         }
         if (clip) glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
@@ -662,6 +753,7 @@ Renderer::~Renderer() {
     if (m_Impl->emptyVao) glDeleteVertexArrays(1, &m_Impl->emptyVao);
     if (m_Impl->particleVbo) glDeleteBuffers(1, &m_Impl->particleVbo);
     if (m_Impl->particleVao) glDeleteVertexArrays(1, &m_Impl->particleVao);
+    ReleaseLayers();
 }
 
 bool Renderer::Init(std::string& error) {
@@ -678,12 +770,8 @@ bool Renderer::Init(std::string& error) {
     const std::string name = renderer ? renderer : "";
     d.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                  name.find("swrast") != std::string::npos || name.find("Software") != std::string::npos;
-    if (!d.ball.Build(Shaders::SURFACE_VERTEX, Shaders::BALL_FRAGMENT, error) ||
-        !d.flat.Build(Shaders::SURFACE_VERTEX, Shaders::FLAT_FRAGMENT, error) ||
-        !d.glass.Build(Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT, error) ||
-        !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error) ||
-        !d.particle.Build(Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT, error))
-        return false;
+    // The balls' program proves the context can build ours; the others follow when first drawn.
+    if (!d.ball.Build(Shaders::SURFACE_VERTEX, Shaders::BALL_FRAGMENT, error)) return false;
     // Lighting is per pixel, so silhouettes alone set the tessellation; a software renderer pays
     // for every triangle.
     d.sphere.Upload(d.software ? SphereMesh(0.5f, 16, 10) : SphereMesh(0.5f, 20, 12));
@@ -767,6 +855,101 @@ void Renderer::DrawPrepared(bool changedOnly) {
     d.DrawFrame(nullptr);
 }
 
+bool Renderer::ParticlesInPlay() const {
+    const Impl& d = *m_Impl;
+    return d.prepared && (!d.bursts.empty() || !d.changedPieces.Empty());
+}
+
+bool Renderer::HasLayers() const { return m_Impl->stillLayer.framebuffer != 0; }
+
+void Renderer::ReleaseLayers() {
+    Impl& d = *m_Impl;
+    d.stillLayer.Release();
+    d.screensLayer.Release();
+    d.layerProgram.Release();
+    d.stillValid = d.screensValid = false;
+    d.stale = {};
+}
+
+bool Renderer::DrawPreparedLayered(std::uint64_t screens, const std::function<void()>& drawScreens) {
+    Impl& d = *m_Impl;
+    if (!d.prepared) return false;
+    const int width = d.frameView.width, height = d.frameView.height;
+    if (!d.layerProgram.id) {
+        std::string error;
+        if (!d.layerProgram.Build(Shaders::FILL_VERTEX, Shaders::LAYER_FRAGMENT, error)) {
+            Engine::Log::Warning("Renderer: no layers, every frame is drawn whole: " + error);
+            d.layerProgram.Release();
+            return false;
+        }
+    }
+    const bool sized = d.stillLayer.width == width && d.stillLayer.height == height;
+    if (!d.stillLayer.Make(width, height) || !d.screensLayer.Make(width, height)) {
+        ReleaseLayers();
+        return false;
+    }
+    if (!sized) d.stillValid = d.screensValid = false;
+    d.prepared = false;
+    glDisable(GL_SCISSOR_TEST);
+
+    if (!d.screensValid || d.screensDrawn != screens) {
+        glBindFramebuffer(GL_FRAMEBUFFER, d.screensLayer.framebuffer);
+        glViewport(0, 0, width, height);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawScreens();  // blends over the transparent ground: premultiplied colour, alpha as coverage
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        d.screensDrawn = screens;
+        d.screensValid = true;
+    }
+
+    // The scene's layer gives the scene back where only particles were or are. Where shapes
+    // changed since it was made it is stale: there the scene is drawn again instead, after the
+    // copy, so nothing in the frame reads back what it draws (a CPU rasteriser would wait for
+    // it). The depth buffer keeps the scene's depth throughout: particles and screens never
+    // write it. When the stale part grows large the layer is made again from a whole frame.
+    const PixelRect all{0, 0, width, height};
+    PixelRect region;
+    if (d.changedWhole || !d.stillValid || d.stale.Area() * 3 > all.Area()) {
+        d.DrawFrame(nullptr, false);
+        Impl::Copy(0, d.stillLayer.framebuffer, all);
+        d.stale = {};
+        region = all;
+    } else {
+        PixelRect redraw = d.changedShapes;
+        redraw.Add(d.changedPieces.Within(d.stale));
+        if (!d.changedPieces.Empty()) Impl::Copy(d.stillLayer.framebuffer, 0, d.changedPieces);
+        if (!redraw.Empty()) d.DrawFrame(&redraw, false);
+        region = redraw;
+        region.Add(d.changedPieces);
+    }
+    d.stillValid = true;
+    d.stats.drawnPixels = region.Area();
+    if (region.Empty()) return true;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
+    if (d.stats.camera) d.stats.particles = d.DrawParticles(d.viewMatrix, d.frameView.viewProjection);
+    // The screens over it all, as their own drawing would have blended them.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(d.layerProgram.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.screensLayer.texture);
+    glBindVertexArray(d.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    return true;
+}
+
 void Renderer::Draw(int width, int height) {
     Prepare(width, height);
     DrawPrepared(false);
@@ -787,6 +970,28 @@ bool Renderer::SwapKeepsBackBuffer(const std::function<void()>& swap) {
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     return pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0;
+}
+
+std::uintptr_t Renderer::MakeCoverageTexture(const unsigned char* alpha, int width, int height) {
+    if (!alpha || width <= 0 || height <= 0) return 0;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+void Renderer::DeleteTexture(std::uintptr_t texture) {
+    const auto name = static_cast<GLuint>(texture);
+    if (name) glDeleteTextures(1, &name);
 }
 
 void Renderer::Finish() { glFinish(); }

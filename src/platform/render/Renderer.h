@@ -60,11 +60,31 @@ public:
     // Draws the prepared frame into the default framebuffer: all of it, or with changedOnly the
     // changed pixels alone, for a framebuffer that holds the last frame drawn.
     void DrawPrepared(bool changedOnly);
+    // Particles play in the prepared frame, or played in the last one drawn.
+    bool ParticlesInPlay() const;
+    // Draws the prepared frame and the screens over it into a default framebuffer that holds the
+    // last frame drawn, from two layers kept between frames: the scene without its particles,
+    // and the screens, drawn by `drawScreens` into a transparent layer whenever `screens` (what
+    // they draw) differs from what the layer holds. The changed shapes are drawn again where
+    // they changed, the particles' pixels come back from the scene's layer and the particles
+    // are drawn over them; the screens' layer goes over all of that. So a frame under still
+    // screens costs two copies and the particles, not the board and the screens again. False,
+    // with nothing drawn, when the layers cannot be made.
+    bool DrawPreparedLayered(std::uint64_t screens, const std::function<void()>& drawScreens);
+    // Frees the layers (they come back when a frame needs them).
+    void ReleaseLayers();
+    bool HasLayers() const;
     const FrameStats& LastFrame() const;
 
     // Whether the default framebuffer's back buffer still holds the frame after `swap` shows
     // it (a CPU rasteriser copies it out; a GPU's swap exchanges buffers). Draws two test frames.
     bool SwapKeepsBackBuffer(const std::function<void()>& swap);
+
+    // A texture of coverage values (a byte a pixel, rows from the top) that samples as white
+    // with that alpha, filtered linearly: the screens' font atlas at a quarter of the memory of
+    // its RGBA form. 0 when it cannot be made; DeleteTexture frees it.
+    std::uintptr_t MakeCoverageTexture(const unsigned char* alpha, int width, int height);
+    void DeleteTexture(std::uintptr_t texture);
 
     void Finish();                                // waits until drawing is done
     Image ReadPixels(int width, int height) const;  // the frame just drawn (the back buffer)

@@ -177,4 +177,16 @@ void main() {
 }
 )";
 
+const char* const LAYER_FRAGMENT = R"(
+precision highp float;
+
+uniform sampler2D u_Layer;
+
+out vec4 o_Color;
+
+void main() {
+    o_Color = texelFetch(u_Layer, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 }  // namespace Render::Shaders

@@ -18,5 +18,7 @@ extern const char* const FILL_FRAGMENT;
 // Particle pieces: world-space quads built on the CPU, in their own colour and alpha.
 extern const char* const PARTICLE_VERTEX;
 extern const char* const PARTICLE_FRAGMENT;
+// A kept layer laid over the view pixel for pixel (with FILL_VERTEX), premultiplied.
+extern const char* const LAYER_FRAGMENT;
 
 }  // namespace Render::Shaders

@@ -100,7 +100,15 @@ struct Window::Handle {
     bool damaged = true;         // the window's pixels need drawing whatever changed (shown, exposed)
     bool iconified = false;
     bool backBufferKept = false;  // a swap leaves the frame in the back buffer (a CPU rasteriser's copy)
+    std::uintptr_t fontTexture = 0;  // the atlas as coverage, ours rather than the back end's
+    bool fontUploaded = false;       // at the first frame, after the window shows
+    int framesWithoutLayers = 0;  // drawn since the renderer's layers were last used
 };
+
+namespace {
+// Layers unused for this many drawn frames are freed: the next particles make them again.
+constexpr int LAYERS_KEPT_FRAMES = 120;
+}  // namespace
 
 namespace {
 
@@ -237,6 +245,30 @@ bool Window::StartGui(const std::string& font, std::string& error) {
     return true;
 }
 
+void Window::UploadFontAtlas() {
+    Handle& h = *m_Handle;
+    // The back end would widen the atlas to RGBA (4 MB in memory and 4 MB more in the GL driver,
+    // for white pixels that differ only in alpha). The atlas goes up as one byte a pixel instead,
+    // sampled as white with that alpha, which draws the same. The back end makes its device
+    // objects now, from a one-pixel stand-in image, and its texture gives way to ours.
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* alpha = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&alpha, &width, &height);
+    h.fontTexture = m_Renderer->MakeCoverageTexture(alpha, width, height);
+    if (!h.fontTexture) return;  // the back end makes its own at the first frame
+    static unsigned int standIn = 0xFFFFFFFFu;
+    atlas.TexPixelsRGBA32 = &standIn;
+    atlas.TexWidth = atlas.TexHeight = 1;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    atlas.TexPixelsRGBA32 = nullptr;
+    atlas.TexWidth = width;
+    atlas.TexHeight = height;
+    atlas.ClearTexData();
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(h.fontTexture));
+}
+
 Window::~Window() {
     if (!m_Handle || !m_Handle->window) return;
     glfwMakeContextCurrent(m_Handle->window);
@@ -247,6 +279,7 @@ Window::~Window() {
         if (m_Handle->glfwBackend) ImGui_ImplGlfw_Shutdown();
         ImGui::DestroyContext(m_Handle->gui);
     }
+    if (m_Handle->fontTexture && m_Renderer) m_Renderer->DeleteTexture(m_Handle->fontTexture);
     m_Renderer.reset();  // its GL objects go while the context is still there
     glfwMakeContextCurrent(nullptr);
     glfwDestroyWindow(m_Handle->window);
@@ -340,6 +373,14 @@ bool Window::RenderFrameIfChanged() {
     const std::uint64_t gui = BuildGui();
     const bool guiStill = gui == h.lastGui;
     if (sceneStill && guiStill && !h.damaged) return false;
+    // Particles under still screens (the win's confetti): from the renderer's layers, so the
+    // board and the screens are not drawn again under every piece.
+    if (h.backBufferKept && guiStill && !h.damaged && m_Renderer->ParticlesInPlay() &&
+        m_Renderer->DrawPreparedLayered(gui, [this] { RenderGui(nullptr); })) {
+        h.framesWithoutLayers = 0;
+        return true;
+    }
+    if (m_Renderer->HasLayers() && ++h.framesWithoutLayers > LAYERS_KEPT_FRAMES) m_Renderer->ReleaseLayers();
     // The back buffer still holds the last frame: only the pixels the scene changed are drawn,
     // the screens over them included.
     const std::optional<Render::Renderer::Pixels> changed = m_Renderer->ChangedPixels();
@@ -403,9 +444,12 @@ void Window::RenderGui(const Render::Renderer::Pixels* clip) {
 std::uint64_t Window::BuildGui() {
     Handle& h = *m_Handle;
     ImGui::SetCurrentContext(h.gui);
+    if (!h.fontUploaded) {
+        h.fontUploaded = true;
+        UploadFontAtlas();
+    }
     ImGui_ImplOpenGL3_NewFrame();
-    // The back end has the atlas in a texture now: its CPU copies (an alpha and an RGBA image of
-    // every glyph at three sizes, about 10 MB) are not needed again.
+    // The atlas is in a texture now: its CPU copies are not needed again.
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     if (atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32) atlas.ClearTexData();
     ImGui_ImplGlfw_NewFrame();

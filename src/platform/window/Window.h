@@ -107,6 +107,7 @@ private:
     void OnRelease();
     glm::vec2 CursorPixel() const;
     bool StartGui(const std::string& font, std::string& error);
+    void UploadFontAtlas();
     std::uint64_t BuildGui();  // the screens' ImGui frame, built; a digest of what it draws
     // Draws the frame BuildGui built; with a clip, only inside those framebuffer pixels.
     void RenderGui(const Render::Renderer::Pixels* clip);

@@ -1,5 +1,6 @@
 // The window's loop draws only the pixels that changed over the last frame kept in the back
-// buffer; the picture must be the one a whole redraw of the same state gives. Needs $DISPLAY.
+// buffer, and particles under still screens from its layers; the picture must be the one a whole
+// redraw of the same state gives. Needs $DISPLAY.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "board/LevelSprite.h"
 #include "board/TubeSprite.h"
 #include "game/screens/GroupGamePlayUI.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 
@@ -106,6 +108,40 @@ TEST_F(ChangedPixelsTest, TheLoopsFrameIsTheWholeRedrawAtRestWithALiftedBallAndW
     }
     Frames(1);
     EXPECT_EQ(Compare("dimmed, at rest"), 0);
+}
+
+TEST_F(ChangedPixelsTest, ParticlesUnderStillScreensComeFromTheLayersAsAWholeRedrawDrawsThem) {
+    // A burst over the board and under the play screen's buttons and caption.
+    auto& world = Engine::World::Instance();
+    Engine::GameObject* object = world.CreateObject("Burst");
+    object->SetActive(false);
+    TubeSprite* tube = scene.board->Tube(2);
+    object->transform().SetPosition(tube->transform().Position());
+    auto* burst = object->AddComponent<Render::ParticleBurst>();
+    burst->count = 60;
+    burst->seed = 11;
+    object->SetActive(true);
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        EXPECT_EQ(Compare("pieces flying, frame " + std::to_string(i), false), 0);
+    }
+    EXPECT_TRUE(window->Renderer().HasLayers()) << "particles under still screens are drawn from the layers";
+
+    // A ball lifted out of the tube they fly from: where it moves the board is drawn again, and
+    // where it was the layer no longer holds the board, so pieces passing there later show the
+    // board as it is now.
+    ASSERT_TRUE(tube->Touch());
+    for (int i = 0; i < 24; ++i) {
+        Frames(1);
+        EXPECT_EQ(Compare("lifting under the pieces, frame " + std::to_string(i), false), 0);
+    }
+
+    // Gone: where the last pieces were the board shows again.
+    object->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(Compare("pieces gone", false), 0);
+    Frames(1);
+    EXPECT_EQ(Compare("after the pieces"), 0);
 }
 
 }  // namespace

@@ -58,17 +58,17 @@ std::string GoogleSheetToCSV::ParseGoogleSheetUrl(const std::string& docId, cons
     return url;
 }
 
-std::optional<std::string> GoogleSheetToCSV::ParseGoogleSheetUrl(std::string_view url, std::string& error,
+std::optional<std::string> GoogleSheetToCSV::ParseGoogleSheetUrl(std::string_view url, std::string* error,
                                                                  const std::string& base) {
     const auto docId = GetDocId(url);
     if (!docId) {
-        error = "the address holds no spreadsheet document id (\"" + StartDocIdSearch + "<id>\")";
+        if (error) *error = "the address holds no spreadsheet document id (\"" + StartDocIdSearch + "<id>\")";
         return std::nullopt;
     }
     std::string sheetError;
     const auto sheetId = GetSheetId(url, &sheetError);
     if (!sheetError.empty()) {
-        error = sheetError;
+        if (error) *error = sheetError;
         return std::nullopt;
     }
     return ParseGoogleSheetUrl(*docId, sheetId, base);

@@ -9,7 +9,7 @@
 //                                  only; nothing when there is none, or (with error set) when
 //                                  the gid is not a number
 //   ParseGoogleSheetUrl(doc, sheet, base)   base + doc + "/export?format=csv" [+ "&gid=" sheet]
-//   ParseGoogleSheetUrl(url, error, base)   the export address of a spreadsheet page address
+//   ParseGoogleSheetUrl(url, &error, base)  the export address of a spreadsheet page address
 //   GetBetweenString(text, a, b)   from after the first a to the last b; "" when either is missing
 //   DecodeQueryParameters(url)     the query's parameters: pieces split on "&" and ";", a key's
 //                                  values joined with ","
@@ -78,7 +78,7 @@ public:
 
     static std::string ParseGoogleSheetUrl(const std::string& docId, const std::optional<std::string>& sheetId,
                                            const std::string& base = DEFAULT_DOCUMENT_BASE);
-    static std::optional<std::string> ParseGoogleSheetUrl(std::string_view url, std::string& error,
+    static std::optional<std::string> ParseGoogleSheetUrl(std::string_view url, std::string* error,
                                                           const std::string& base = DEFAULT_DOCUMENT_BASE);
     static std::optional<std::string> GetDocId(std::string_view url);
     static std::optional<std::string> GetSheetId(std::string_view url, std::string* error = nullptr);

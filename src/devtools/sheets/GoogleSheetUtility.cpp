@@ -171,18 +171,18 @@ void MapAndSave(const CsvTable& table, ConfigAsset& asset, const GoogleSheetUtil
 
 }  // namespace
 
-std::optional<int> GoogleSheetUtility::ParseCSVToScriptableObject(const CsvTable& csvData, ConfigAsset& asset,
-                                                                  std::string& error) {
-    const Shape& type = *asset.Type().shape;
+std::optional<GoogleSheetUtility::SheetList> GoogleSheetUtility::MapTable(const CsvTable& csvData, const Shape& type,
+                                                                          const std::string& typeName,
+                                                                          std::string& error) {
     const auto listField = std::find_if(type.fields.begin(), type.fields.end(),
                                         [](const Shape::NamedShape& f) { return f.shape->kind == ValueKind::List; });
     if (listField == type.fields.end()) {
-        error = asset.Type().name + " holds no list for a sheet to fill";
+        error = typeName + " holds no list for a sheet to fill";
         return std::nullopt;
     }
     const Shape& record = *listField->shape->element;
     if (record.kind != ValueKind::Record) {
-        error = asset.Type().name + "." + listField->name + " is a list of " + KindName(record.kind) +
+        error = typeName + "." + listField->name + " is a list of " + KindName(record.kind) +
                 ", which has no fields for columns to name";
         return std::nullopt;
     }
@@ -210,7 +210,7 @@ std::optional<int> GoogleSheetUtility::ParseCSVToScriptableObject(const CsvTable
         anyMapped = true;
     }
     if (!anyMapped) {
-        error = "no column of the sheet names a field of " + asset.Type().name + "." + listField->name + " (";
+        error = "no column of the sheet names a field of " + typeName + "." + listField->name + " (";
         for (std::size_t i = 0; i < record.fields.size(); ++i) error += (i ? ", " : "") + record.fields[i].name;
         error += ")";
         return std::nullopt;
@@ -241,6 +241,17 @@ std::optional<int> GoogleSheetUtility::ParseCSVToScriptableObject(const CsvTable
         }
         newList.push_back(std::move(item));
     }
+    return SheetList{listField->name, std::move(newList)};
+}
+
+std::optional<int> GoogleSheetUtility::ParseCSVToScriptableObject(const CsvTable& csvData, ConfigAsset& asset,
+                                                                  std::string& error) {
+    auto mapped = MapTable(csvData, *asset.Type().shape, asset.Type().name, error);
+    if (!mapped) return std::nullopt;
+    const Shape& type = *asset.Type().shape;
+    const auto listField = std::find_if(type.fields.begin(), type.fields.end(),
+                                        [&](const Shape::NamedShape& f) { return f.name == mapped->field; });
+    Json& newList = mapped->list;
 
     // The file's list in the form the new one is written in, so that only real changes count.
     Json content = asset.Content();

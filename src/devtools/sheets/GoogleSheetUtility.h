@@ -15,6 +15,8 @@
 //        result that breaks the file's own checks; errors name the line, the column and the
 //        cell. Logs "<asset> Change Count: <n>"; the asset takes the new list only when n > 0.
 //        Answers n, or nothing.
+//   MapTable(table, type, typeName, error)   the rows as the new JSON list of `type`'s first list
+//        field, with the rules above; what ParseCSVToScriptableObject stores
 //   CalculateChange(original, updated)   records that differ: the difference of the counts, plus
 //        each index both lists have where the records' JSON differs; a missing list counts 0
 //
@@ -44,6 +46,12 @@ public:
 
     using OnDone = std::function<void(std::optional<int> changeCount, const std::string& error)>;
 
+    struct SheetList {
+        std::string field;   // the record's list field
+        Records::Json list;  // one record per row, in the JSON form the field is written in
+    };
+    static std::optional<SheetList> MapTable(const CsvTable& csvData, const Records::Shape& type,
+                                             const std::string& typeName, std::string& error);
     static std::optional<int> ParseCSVToScriptableObject(const CsvTable& csvData, ConfigAsset& asset,
                                                          std::string& error);
     static int CalculateChange(const Records::Json* originalList, const Records::Json* newList);

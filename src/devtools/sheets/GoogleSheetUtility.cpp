@@ -48,9 +48,21 @@ std::string ColumnLetters(std::size_t index) {
     return letters;
 }
 
+// JSON text of any bytes: a sheet's cell need not be UTF-8, and an error must still show it.
+std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 std::string Quoted(std::string_view text) {
-    if (text.size() > MAX_CELL_SHOWN) return Json(std::string(text.substr(0, MAX_CELL_SHOWN)) + "...").dump();
-    return Json(std::string(text)).dump();
+    if (text.size() > MAX_CELL_SHOWN) return Dump(std::string(text.substr(0, MAX_CELL_SHOWN)) + "...");
+    return Dump(std::string(text));
+}
+
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)Json(text).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
 }
 
 std::string KindName(ValueKind kind) {
@@ -97,7 +109,11 @@ std::optional<Json> CellValue(std::string_view cell, const Shape& shape, bool& k
     keep = false;
     const std::string_view trimmed = Trim(cell);
     switch (shape.kind) {
-        case ValueKind::Text: return Json(std::string(cell));
+        case ValueKind::Text: {
+            std::string text(cell);
+            if (!IsUtf8(text)) return (why = "the text is not UTF-8"), std::nullopt;
+            return Json(std::move(text));
+        }
         case ValueKind::Bool: {
             const std::string text = Lower(trimmed);
             return Json(!(text.empty() || text == "false" || text == "0" || text == "no"));
@@ -285,7 +301,7 @@ int GoogleSheetUtility::CalculateChange(const Json* originalList, const Json* ne
     if (!originalList || !newList) return static_cast<int>(std::max(a, b));
     std::size_t changes = a > b ? a - b : b - a;
     for (std::size_t i = 0; i < std::min(a, b); ++i)
-        if ((*originalList)[i].dump() != (*newList)[i].dump()) ++changes;
+        if (Dump((*originalList)[i]) != Dump((*newList)[i])) ++changes;
     return static_cast<int>(changes);
 }
 

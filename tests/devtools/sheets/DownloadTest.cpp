@@ -200,6 +200,16 @@ TEST_F(SheetDownload, DownloadsSideBySideKeepTheirOwnCallbacks) {
     EXPECT_EQ(first.calls + second.calls + third.calls, 3);
 }
 
+TEST_F(SheetDownload, TheTestDownloadLogsTheIdsAndEachRow) {
+    m_Loader->testUrl = Page("doc1", "/edit#gid=3");
+    m_Loader->TestDownloadFromUrl();
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Message, "DocId: doc1"));
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Message, "SheetId: 3"));
+    ASSERT_TRUE(RunUntil([&] { return Logged(Engine::LogSeverity::Message, "4 | 11 | 0 | 0"); }));
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Message, "3 | 1 | 0 | 0"));
+    EXPECT_FALSE(Logged(Engine::LogSeverity::Message, "x | y"));  // the header is skipped
+}
+
 TEST_F(SheetDownload, TheEditorImportsTheSheetIntoTheFile) {
     testsupport::TempFolder folder;
     const fs::path file = folder.Path() / "difficulty_v1.json";

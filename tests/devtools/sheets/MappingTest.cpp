@@ -151,6 +151,10 @@ TEST_F(SheetMapping, ACellThatDoesNotReadNamesLineColumnAndCell) {
         EXPECT_FALSE(Map(c.csv, error));
         EXPECT_EQ(error, c.error);
     }
+    // Bytes that are no UTF-8 make no text field, and the error still shows the cell.
+    std::string error;
+    EXPECT_FALSE(Map("label\nab\xff\n", error));
+    EXPECT_EQ(error, "line 2, column A (\"label\"), cell \"ab\xef\xbf\xbd\": the text is not UTF-8");
     // A comma in an unquoted cell splits it: the header has one cell, so the row keeps "1".
     EXPECT_EQ(MapOne("speed\n1,5\n")["speed"], 1.0);
 }

@@ -38,11 +38,13 @@ void GoogleSheetToCSV::DownLoadCsv(const std::string& url, bool skipFirstLine, O
 
 void GoogleSheetToCSV::DownLoadCsv(const std::string& docId, const std::optional<std::string>& sheetId,
                                    bool skipFirstLine, OnComplete onComplete, OnError onError) {
-    const std::string url = ParseGoogleSheetUrl(docId, sheetId, documentBaseUrl);
-    // The routine takes its own copy of the callbacks; if it cannot start, the error goes to
-    // the copy this call still holds.
-    if (StartRoutine(DownloadRoutine(url, skipFirstLine, onComplete, onError)) == 0 && onError)
-        onError("Error downloading: the sheet loader is switched off");
+    // A routine runs only on an active component; a switched-off loader could never answer.
+    if (!IsActiveAndEnabled()) {
+        if (onError) onError("Error downloading: the sheet loader is switched off");
+        return;
+    }
+    StartRoutine(DownloadRoutine(ParseGoogleSheetUrl(docId, sheetId, documentBaseUrl), skipFirstLine,
+                                 std::move(onComplete), std::move(onError)));
 }
 
 Engine::Routine GoogleSheetToCSV::DownloadRoutine(std::string url, bool skipFirstLine, OnComplete onComplete,

@@ -305,8 +305,8 @@ int GoogleSheetUtility::CalculateChange(const Json* originalList, const Json* ne
     return static_cast<int>(changes);
 }
 
-void GoogleSheetUtility::DownLoadCsvEditor(const std::string& url, GoogleSheetToCSV::OnComplete onComplete,
-                                           GoogleSheetToCSV::OnError onError) {
+void GoogleSheetUtility::DownLoadCsvEditor(const std::string& url, const GoogleSheetToCSV::OnComplete& onComplete,
+                                           const GoogleSheetToCSV::OnError& onError) {
     if (!Engine::Application::IsEditor()) {
         if (onError) onError(EDITOR_ONLY_MESSAGE);
         return;
@@ -316,11 +316,11 @@ void GoogleSheetUtility::DownLoadCsvEditor(const std::string& url, GoogleSheetTo
         if (onError) onError("Error downloading: there is no sheet loader below the module holder");
         return;
     }
-    loader->DownLoadCsv(url, false, std::move(onComplete), std::move(onError));
+    loader->DownLoadCsv(url, false, onComplete, onError);
 }
 
-void GoogleSheetUtility::GetLocalCsv(const std::string& path, GoogleSheetToCSV::OnComplete onComplete,
-                                     GoogleSheetToCSV::OnError onError) {
+void GoogleSheetUtility::GetLocalCsv(const std::string& path, const GoogleSheetToCSV::OnComplete& onComplete,
+                                     const GoogleSheetToCSV::OnError& onError) {
     if (!Engine::Application::IsEditor()) {
         if (onError) onError(EDITOR_ONLY_MESSAGE);
         return;
@@ -336,16 +336,16 @@ void GoogleSheetUtility::GetLocalCsv(const std::string& path, GoogleSheetToCSV::
     if (onComplete) onComplete(*table);
 }
 
-void GoogleSheetUtility::ParseGoogleDocToScriptableObject(const std::string& docUrl, std::shared_ptr<ConfigAsset> asset,
-                                                          OnDone onDone) {
+void GoogleSheetUtility::ParseGoogleDocToScriptableObject(const std::string& docUrl, const std::shared_ptr<ConfigAsset>& asset,
+                                                          const OnDone& onDone) {
     if (!Engine::Application::IsEditor() || !asset) return;
     DownLoadCsvEditor(
         docUrl, [asset, onDone](const CsvTable& table) { MapAndSave(table, *asset, onDone); },
         [onDone](const std::string& error) { Finish(onDone, std::nullopt, error); });
 }
 
-void GoogleSheetUtility::ParseLocalCsvToScriptableObject(const std::string& localUrl, std::shared_ptr<ConfigAsset> asset,
-                                                         OnDone onDone) {
+void GoogleSheetUtility::ParseLocalCsvToScriptableObject(const std::string& localUrl, const std::shared_ptr<ConfigAsset>& asset,
+                                                         const OnDone& onDone) {
     if (!Engine::Application::IsEditor() || !asset) return;
     GetLocalCsv(
         localUrl, [asset, onDone](const CsvTable& table) { MapAndSave(table, *asset, onDone); },

@@ -56,14 +56,14 @@ public:
                                                          std::string& error);
     static int CalculateChange(const Records::Json* originalList, const Records::Json* newList);
 
-    static void DownLoadCsvEditor(const std::string& url, GoogleSheetToCSV::OnComplete onComplete,
-                                  GoogleSheetToCSV::OnError onError);
-    static void GetLocalCsv(const std::string& path, GoogleSheetToCSV::OnComplete onComplete,
-                            GoogleSheetToCSV::OnError onError);
-    static void ParseGoogleDocToScriptableObject(const std::string& docUrl, std::shared_ptr<ConfigAsset> asset,
-                                                 OnDone onDone = {});
-    static void ParseLocalCsvToScriptableObject(const std::string& localUrl, std::shared_ptr<ConfigAsset> asset,
-                                                OnDone onDone = {});
+    static void DownLoadCsvEditor(const std::string& url, const GoogleSheetToCSV::OnComplete& onComplete,
+                                  const GoogleSheetToCSV::OnError& onError);
+    static void GetLocalCsv(const std::string& path, const GoogleSheetToCSV::OnComplete& onComplete,
+                            const GoogleSheetToCSV::OnError& onError);
+    static void ParseGoogleDocToScriptableObject(const std::string& docUrl, const std::shared_ptr<ConfigAsset>& asset,
+                                                 const OnDone& onDone = {});
+    static void ParseLocalCsvToScriptableObject(const std::string& localUrl, const std::shared_ptr<ConfigAsset>& asset,
+                                                const OnDone& onDone = {});
     static bool SetDirty(ConfigAsset& asset, std::string& error);
 };
 

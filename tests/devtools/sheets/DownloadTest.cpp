@@ -186,6 +186,15 @@ TEST_F(SheetDownload, ABadAddressAnswersAtOnce) {
     EXPECT_TRUE(m_Server.Hits().empty());
 }
 
+TEST_F(SheetDownload, ASwitchedOffLoaderAnswersAtOnce) {
+    m_Loader->gameObject()->SetActive(false);
+    Outcome outcome;
+    Download(Page("doc1"), outcome);
+    EXPECT_EQ(outcome.error, "Error downloading: the sheet loader is switched off");
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_TRUE(m_Server.Hits().empty());
+}
+
 TEST_F(SheetDownload, DownloadsSideBySideKeepTheirOwnCallbacks) {
     Outcome first, second, third;
     Download(Page("doc1"), first);

@@ -33,7 +33,10 @@ std::string TypeOfFile(const std::string& name) {
 
 std::string Joined(const std::vector<ConfigError>& errors) {
     std::string text;
-    for (const ConfigError& e : errors) text += (text.empty() ? "" : "\n") + e.Text();
+    for (const ConfigError& e : errors) {
+        if (!text.empty()) text += '\n';
+        text += e.Text();
+    }
     return text;
 }
 

@@ -14,9 +14,31 @@ std::size_t BreakLength(std::string_view text, std::size_t i) {
     return 1;
 }
 
+// The cells of a line without quotes: every comma separates, as SPLIT_RE would have it (no
+// quote follows any comma), without the pattern's scan to the end of the line for each comma,
+// which makes a wide line cost the square of its length.
+std::vector<std::string> SplitOnCommas(std::string_view line) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t comma = line.find(','); comma != std::string_view::npos; comma = line.find(',', start)) {
+        cells.emplace_back(line.substr(start, comma - start));
+        start = comma + 1;
+    }
+    cells.emplace_back(line.substr(start));
+    return cells;
+}
+
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+        out.append(text, start, at - start);
+        out.append(to);
+        start = at + from.size();
+    }
+    if (start == 0) return;
+    out.append(text, start, std::string::npos);
+    text = std::move(out);
 }
 
 }  // namespace
@@ -123,7 +145,8 @@ std::optional<CsvTable> GoogleSheetToCSV::ParseCSV(std::string_view text, bool s
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::vector<std::string> cells;
         try {
-            cells = SPLIT_RE().Split(lines[i]);
+            // The cleaning pass leaves no quote behind, so the pattern is only for what it missed.
+            cells = lines[i].find('"') == std::string::npos ? SplitOnCommas(lines[i]) : SPLIT_RE().Split(lines[i]);
         } catch (const Platform::RegexError& e) {
             error = "line " + std::to_string(lineStarts[i]) + ": " + e.what();
             return std::nullopt;

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "framework/ModuleController.h"
 #include "framework/helpers/StringUtils.h"
@@ -168,9 +168,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
     if (size > MAX_CSV_BYTES)
         return (error = path + " is larger than " + std::to_string(MAX_CSV_BYTES) + " bytes"), std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return (error = "cannot read " + path), std::nullopt;
-    return text;
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) {
+        // An empty file reads nothing, which the stream reports as a failure.
+        if (size == 0 && in) return std::string();
+        return (error = "cannot read " + path), std::nullopt;
+    }
+    return text.str();
 }
 
 void Finish(const GoogleSheetUtility::OnDone& onDone, std::optional<int> count, const std::string& error) {

@@ -82,6 +82,20 @@ TEST(ParseCSV, RefusesTextItCannotRead) {
     }
 }
 
+TEST(ParseCSV, CellsAreWhatTheCommaPatternSplits) {
+    // The parser splits quote-free lines on commas itself; the pattern must agree.
+    for (const std::string line : {"a,b", ",,", "x", "a<c>b,c<br>d,", " spaced , cells "}) {
+        SCOPED_TRACE(line);
+        std::string error;
+        const auto table = GoogleSheetToCSV::ParseCSV(line, false, error);
+        ASSERT_TRUE(table) << error;
+        std::vector<std::string> decoded;
+        for (const std::string& piece : GoogleSheetToCSV::SPLIT_RE().Split(line))
+            decoded.push_back(GoogleSheetToCSV::DecodeSpecialCharsFromCSV(piece));
+        EXPECT_EQ(table->rows.at(0), decoded);
+    }
+}
+
 TEST(ParseCSV, TheTextPassesStandAlone) {
     std::string error;
     EXPECT_EQ(GoogleSheetToCSV::CleanReturnInCsvTexts("\"a,b\nc\",d", error), "a<c>b<br>c,d");

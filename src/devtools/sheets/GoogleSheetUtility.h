@@ -11,9 +11,9 @@
 //        choices by member name or number, defined members only (an empty cell keeps the
 //        default). A column that names no field (a designer's notes) is ignored. Refused, with
 //        the asset unchanged: a sheet where no column names a field, a column naming a field of
-//        another kind (a list, a record, a date), a cell that does not read, a short row, and a
-//        result that breaks the file's own checks; errors name the line, the column and the
-//        cell. Logs "<asset> Change Count: <n>"; the asset takes the new list only when n > 0.
+//        another kind (a list, a record, a date, a choice without named members), a cell that
+//        does not read, a short row, and a result that breaks the file's own checks; errors
+//        name the line, the column and the cell. Logs "<asset> Change Count: <n>"; the asset takes the new list only when n > 0.
 //        Answers n, or nothing.
 //   MapTable(table, type, typeName, error)   the rows as the new JSON list of `type`'s first list
 //        field, with the rules above; what ParseCSVToScriptableObject stores

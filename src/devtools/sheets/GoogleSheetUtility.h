@@ -13,8 +13,8 @@
 //        the asset unchanged: a sheet where no column names a field, a column naming a field of
 //        another kind (a list, a record, a date, a choice without named members), a cell that
 //        does not read, a short row, and a result that breaks the file's own checks; errors
-//        name the line, the column and the cell. Logs "<asset> Change Count: <n>"; the asset takes the new list only when n > 0.
-//        Answers n, or nothing.
+//        name the line, the column and the cell. Logs "<asset> Change Count: <n>"; the asset
+//        takes the new list only when n > 0. Answers n, or nothing.
 //   MapTable(table, type, typeName, error)   the rows as the new JSON list of `type`'s first list
 //        field, with the rules above; what ParseCSVToScriptableObject stores
 //   CalculateChange(original, updated)   records that differ: the difference of the counts, plus

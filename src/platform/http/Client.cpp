@@ -1,7 +1,5 @@
 #include "platform/http/Client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -20,22 +18,6 @@ Client* s_Instance = nullptr;
 const bool s_Registered = Engine::RegisterProcessReset([] {
     if (s_Instance) s_Instance->Reset();
 });
-
-// libcurl's global state, set up once with the first client and torn down at exit after the
-// process-wide client (function statics are destroyed in reverse order of construction).
-struct CurlGlobal {
-    CurlGlobal() : ok(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {
-        if (!ok) Engine::Log::Error("Http: libcurl could not be initialised");
-    }
-    ~CurlGlobal() {
-        if (ok) curl_global_cleanup();
-    }
-    CurlGlobal(const CurlGlobal&) = delete;
-    CurlGlobal& operator=(const CurlGlobal&) = delete;
-    bool ok;
-};
-
-void EnsureCurlGlobal() { static CurlGlobal global; }
 
 // libcurl reads 0 as "no time-out"; every request must stay bounded.
 long Milliseconds(std::chrono::milliseconds value) {
@@ -82,7 +64,7 @@ Client& Client::Instance() {
     return client;
 }
 
-Client::Client() { EnsureCurlGlobal(); }
+Client::Client() = default;
 
 Client::~Client() {
     Reset();
@@ -101,49 +83,56 @@ std::shared_ptr<Request> Client::Get(std::string url, Callback onDone, const Req
 }
 
 void Client::Start(const std::shared_ptr<Request>& request, const RequestOptions& options) {
+    std::string error;
+    const CurlLibrary* curl = Curl(error);
+    if (!curl) {
+        Fail(request, ErrorKind::Transfer, error);
+        return;
+    }
     auto transfer = std::make_unique<Transfer>();
+    transfer->curl = curl;
     transfer->maxBodyBytes = options.maxBodyBytes.value_or(m_MaxBodyBytes);
-    transfer->easy = curl_easy_init();
+    transfer->easy = curl->easy_init();
     if (!transfer->easy) {
         Fail(request, ErrorKind::Transfer, "could not start an HTTP transfer");
         return;
     }
     CURL* easy = transfer->easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request->Url().c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_URL, request->Url().c_str());
+    curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect is handed back as it is unless the caller allows a bounded number: following
     // them freely could lead anywhere and for any time.
     if (options.maxRedirects > 0) {
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
         const bool secure = request->Url().size() >= 6 && (request->Url()[4] == 's' || request->Url()[4] == 'S');
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     } else {
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     }
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeout.value_or(m_Timeout)));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeout.value_or(m_Timeout)));
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      Milliseconds(options.connectTimeout.value_or(m_ConnectTimeout)));
     // No signals: time-outs must work on a process with other threads (the SDK stand-ins).
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     if (transfer->maxBodyBytes > 0) {
         // Refuses an announced Content-Length above the cap before any of the body arrives.
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBodyBytes));
+        curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBodyBytes));
     }
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "HueStack");
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl->easy_setopt(easy, CURLOPT_USERAGENT, "HueStack");
 
-    if (!m_Multi) m_Multi = curl_multi_init();
+    if (!m_Multi) m_Multi = curl->multi_init();
     if (!m_Multi) {
         Fail(request, ErrorKind::Transfer, "could not start the HTTP client");
         return;
     }
-    const CURLMcode added = curl_multi_add_handle(m_Multi, easy);
+    const CURLMcode added = curl->multi_add_handle(m_Multi, easy);
     if (added != CURLM_OK) {
-        Fail(request, ErrorKind::Transfer, curl_multi_strerror(added));
+        Fail(request, ErrorKind::Transfer, curl->multi_strerror(added));
         return;
     }
     request->m_Transfer = std::move(transfer);
@@ -169,12 +158,15 @@ void Client::Poll() {
     } unset{m_Polling};
 
     if (m_Multi && !m_Active.empty()) {
+        // A multi handle exists only once the library is loaded.
+        std::string error;
+        const CurlLibrary& curl = *Curl(error);
         int running = 0;
-        const CURLMcode performed = curl_multi_perform(m_Multi, &running);
+        const CURLMcode performed = curl.multi_perform(m_Multi, &running);
         if (performed != CURLM_OK)
-            Engine::Log::Error(std::string("Http: ") + curl_multi_strerror(performed));
+            Engine::Log::Error(std::string("Http: ") + curl.multi_strerror(performed));
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_Multi, &queued)) {
+        while (CURLMsg* message = curl.multi_info_read(m_Multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             const CURLcode code = message->data.result;
@@ -197,7 +189,7 @@ void Client::Complete(Request& request, int curlCode) {
     Transfer& transfer = *request.m_Transfer;
     Response& response = request.m_Response;
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer.curl->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     response.statusCode = static_cast<int>(status);
     response.done = true;
     if (code == CURLE_OK) {
@@ -216,12 +208,12 @@ void Client::Complete(Request& request, int curlCode) {
         response.error = TooLargeText(transfer.maxBodyBytes);
     } else {
         response.errorKind = KindOf(code);
-        response.error = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(code);
+        response.error = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : transfer.curl->easy_strerror(code);
     }
 }
 
 void Client::Detach(Request& request) {
-    if (request.m_Transfer && m_Multi) curl_multi_remove_handle(m_Multi, request.m_Transfer->easy);
+    if (request.m_Transfer && m_Multi) request.m_Transfer->curl->multi_remove_handle(m_Multi, request.m_Transfer->easy);
     request.m_Transfer.reset();
     request.m_Client = nullptr;
 }
@@ -270,7 +262,8 @@ void Client::Reset() {
     for (const auto& request : m_Finished) request->m_OnDone = nullptr;
     m_Finished.clear();
     if (m_Multi) {
-        curl_multi_cleanup(m_Multi);  // also closes the connections kept for reuse
+        std::string error;
+        Curl(error)->multi_cleanup(m_Multi);  // also closes the connections kept for reuse
         m_Multi = nullptr;
     }
     m_Timeout = DEFAULT_TIMEOUT;

@@ -1,7 +1,8 @@
 #pragma once
-// HTTP GET on libcurl's multi interface, without threads of our own: Get() starts a request and
-// returns at once; Poll(), called once per frame on the main thread, moves every request on and
-// delivers the finished ones. The frame loop's hook is
+// HTTP GET on libcurl's multi interface (the library is loaded with the first request), without
+// threads of our own: Get() starts a request and returns at once; Poll(), called once per frame
+// on the main thread, moves every request on and delivers the finished ones. The frame loop's
+// hook is
 //
 //   Platform::Http::Client::Instance().Poll();   // the services hub does this in its per-frame step
 //

@@ -2,7 +2,7 @@
 // Internal to platform_http: the libcurl side of a request in flight. Only this folder's .cpp
 // files include it, so libcurl's headers stay out of everyone else's.
 
-#include <curl/curl.h>
+#include "platform/http/Curl.h"
 
 #include <cstddef>
 #include <string>
@@ -10,6 +10,7 @@
 namespace Platform::Http {
 
 struct Transfer {
+    const CurlLibrary* curl = nullptr;
     CURL* easy = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string body;
@@ -20,7 +21,7 @@ struct Transfer {
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curl->easy_cleanup(easy);
     }
 };
 

@@ -410,6 +410,7 @@ struct Renderer::Impl {
         glUseProgram(fill.id);
         glBindVertexArray(emptyVao);
         for (const Item& item : background) {
+            if (OutsideClip(item)) continue;
             const glm::vec4 c = item.renderer->material->color;
             if (c.a < OPAQUE_ALPHA) {
                 glEnable(GL_BLEND);
@@ -438,6 +439,7 @@ struct Renderer::Impl {
             const Program& program = unlit ? flat : ball;
             SetCamera(program, viewProjection, eye);
             for (const Item& item : opaque) {
+                if (OutsideClip(item)) continue;
                 if (item.renderer->unlit != unlit) continue;
                 SetCulling(item);
                 SetObject(program, item.model, item.renderer->material->color);
@@ -463,6 +465,7 @@ struct Renderer::Impl {
         }
         SetCamera(ball, viewProjection, eye);
         for (const Item& item : transparent) {
+            if (OutsideClip(item)) continue;
             const glm::vec4 c = item.renderer->material->color;
             if (item.renderer->shape == Shape::Tube) {
                 if (!tubes) continue;
@@ -719,7 +722,18 @@ struct Renderer::Impl {
 
     // The whole frame, or only the pixels in `clip` (the rest of the framebuffer keeps the last
     // frame, which is the same there): the same draws in the same order, clipped.
+    // A frame drawn inside a clip skips the shapes whose pixels lie wholly outside it: the
+    // scissor would drop all they draw, but a software renderer still shades their vertices.
+    const PixelRect* drawClip = nullptr;
+    bool OutsideClip(const Item& item) const {
+        if (!drawClip) return false;
+        const auto seen = lastSeen.find(item.renderer);
+        if (seen == lastSeen.end() || seen->second.whole) return false;
+        return seen->second.pixels.Within(*drawClip).Empty();
+    }
+
     void DrawFrame(const PixelRect* clip, bool withParticles = true) {
+        drawClip = clip;
         const glm::mat4& viewProjection = frameView.viewProjection;
         const glm::vec3& eye = frameView.eye;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -738,6 +752,7 @@ struct Renderer::Impl {
             if (withParticles) stats.particles = DrawParticles(viewMatrix, viewProjection);
         }
         if (clip) glDisable(GL_SCISSOR_TEST);
+        drawClip = nullptr;
         glBindVertexArray(0);
         glUseProgram(0);
     }

@@ -93,7 +93,6 @@ GLuint Compile(GLenum stage, const char* body, std::string& error) {
 
 struct Program {
     GLuint id = 0;
-    bool failed = false;  // built once and refused: not tried again
     GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, cameraPosition = -1,
           lightDirection = -1, density = -1, bottomY = -1, bottomDepth = -1;
 
@@ -220,20 +219,6 @@ struct Renderer::Impl {
     bool ready = false;
     bool software = false;
     Program ball, glass, fill, particle, flat;
-
-    // Programs other than the balls' are built the first time a frame needs one: in a software
-    // GL driver each holds a few MB, and a board at rest draws neither particles nor a
-    // background. A refusal is logged once and that kind of shape is not drawn.
-    static bool Built(Program& program, const char* vertex, const char* fragment) {
-        if (program.id) return true;
-        if (program.failed) return false;
-        std::string error;
-        if (program.Build(vertex, fragment, error)) return true;
-        Engine::Log::Error("Renderer: " + error);
-        program.Release();
-        program.failed = true;
-        return false;
-    }
     GpuMesh sphere, tubeBody, tubeRim, quad, pointer;
     GLuint emptyVao = 0;
     GLuint particleVao = 0, particleVbo = 0;
@@ -402,7 +387,6 @@ struct Renderer::Impl {
 
     // Drawn after the opaque shapes at the far plane, so the pixels they cover are skipped.
     void DrawBackground() {
-        if (background.empty() || !Built(fill, Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT)) return;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -432,10 +416,7 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        const bool anyUnlit =
-            std::any_of(opaque.begin(), opaque.end(), [](const Item& item) { return item.renderer->unlit; });
         for (const bool unlit : {false, true}) {
-            if (unlit && (!anyUnlit || !Built(flat, Shaders::SURFACE_VERTEX, Shaders::FLAT_FRAGMENT))) continue;
             const Program& program = unlit ? flat : ball;
             SetCamera(program, viewProjection, eye);
             for (const Item& item : opaque) {
@@ -455,20 +436,14 @@ struct Renderer::Impl {
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glEnable(GL_CULL_FACE);
-        const bool tubes = std::any_of(transparent.begin(), transparent.end(),
-                                       [](const Item& item) { return item.renderer->shape == Shape::Tube; }) &&
-                           Built(glass, Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT);
-        if (tubes) {
-            SetCamera(glass, viewProjection, eye);
-            glUniform1f(glass.bottomY, TubeShape::BOTTOM);
-            glUniform1f(glass.bottomDepth, THICK_BOTTOM);
-        }
+        SetCamera(glass, viewProjection, eye);
+        glUniform1f(glass.bottomY, TubeShape::BOTTOM);
+        glUniform1f(glass.bottomDepth, THICK_BOTTOM);
         SetCamera(ball, viewProjection, eye);
         for (const Item& item : transparent) {
             if (OutsideClip(item)) continue;
             const glm::vec4 c = item.renderer->material->color;
             if (item.renderer->shape == Shape::Tube) {
-                if (!tubes) continue;
                 // Glass is premultiplied: its highlights add light without hiding what is behind.
                 glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glUseProgram(glass.id);
@@ -519,7 +494,7 @@ struct Renderer::Impl {
                 ++pieces;
             }
         }
-        if (pieces == 0 || !Built(particle, Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT)) return 0;
+        if (pieces == 0) return 0;
 
         const auto bytes = static_cast<GLsizeiptr>(particleVertices.size() * sizeof(float));
         glBindVertexArray(particleVao);
@@ -785,8 +760,12 @@ bool Renderer::Init(std::string& error) {
     const std::string name = renderer ? renderer : "";
     d.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                  name.find("swrast") != std::string::npos || name.find("Software") != std::string::npos;
-    // The balls' program proves the context can build ours; the others follow when first drawn.
-    if (!d.ball.Build(Shaders::SURFACE_VERTEX, Shaders::BALL_FRAGMENT, error)) return false;
+    if (!d.ball.Build(Shaders::SURFACE_VERTEX, Shaders::BALL_FRAGMENT, error) ||
+        !d.flat.Build(Shaders::SURFACE_VERTEX, Shaders::FLAT_FRAGMENT, error) ||
+        !d.glass.Build(Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT, error) ||
+        !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error) ||
+        !d.particle.Build(Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT, error))
+        return false;
     // Lighting is per pixel, so silhouettes alone set the tessellation; a software renderer pays
     // for every triangle.
     d.sphere.Upload(d.software ? SphereMesh(0.5f, 16, 10) : SphereMesh(0.5f, 20, 12));

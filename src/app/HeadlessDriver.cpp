@@ -9,6 +9,7 @@
 #include "devtools/CheatCode.h"
 #include "app/SolveJson.h"
 #include "platform/audio/Sounds.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Time.h"
 #include "services/hub/ServicesController.h"
 #include "platform/browser/SystemBrowser.h"
@@ -40,6 +41,23 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+// Where a world point is drawn on the screen: [x, y] in pixels from the top-left, as a mouse or
+// a touch gives it; null without a camera or behind it.
+Json ScreenPoint(const glm::vec3& world) {
+    Render::Camera* camera = Render::Camera::Main();
+    const int width = Engine::Screen::Width(), height = Engine::Screen::Height();
+    if (!camera || width <= 0 || height <= 0) return nullptr;
+    // The screen's shape, as a tap is cast (the renderer keeps the aspect of what it drew).
+    const float aspect = camera->aspect;
+    camera->aspect = static_cast<float>(width) / static_cast<float>(height);
+    const glm::vec4 clip = camera->ViewProjection() * glm::vec4(world, 1.0f);
+    camera->aspect = aspect;
+    if (!(clip.w > 0.0f)) return nullptr;
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return Json::array({(ndc.x + 1.0f) * 0.5f * static_cast<float>(width),
+                        (1.0f - ndc.y) * 0.5f * static_cast<float>(height)});
+}
 
 Json Node(const Engine::GameObject& object) {
     Json components = Json::array();
@@ -576,7 +594,7 @@ Json HeadlessDriver::Board() const {
     LevelSprite* board = m_Scene.board;
     if (!board) return Error("there is no board");
     Json tubes = Json::array(), shown = Json::array(), tap = Json::array(), dimmed = Json::array(),
-         positions = Json::array(), balls = Json::array();
+         positions = Json::array(), balls = Json::array(), screen = Json::array();
     Json lifted = nullptr;
     for (TubeSprite* tube : board->ListTubeSprites()) {
         Json colors = Json::array(), ballPositions = Json::array();
@@ -590,6 +608,7 @@ Json HeadlessDriver::Board() const {
         tap.push_back(tube->TubeEnabled());
         dimmed.push_back(tube->BlurShown());
         positions.push_back(Vec(tube->transform().LocalPosition()));
+        screen.push_back(ScreenPoint(tube->transform().Position()));
         if (board->SelectingBall() && board->SelectingBall()->currentTube == tube) lifted = tube->tubeIndex;
     }
     const bool bonusShown = board->tubeBonus4Ball && board->tubeBonus4Ball->gameObject()->ActiveSelf();
@@ -597,7 +616,8 @@ Json HeadlessDriver::Board() const {
             {"numberTube", board->NumberTube()}, {"tubes", tubes},
             {"shown", shown},      {"tapEnabled", tap},                 {"lifted", lifted},
             {"moveCount", board->MoveCount()}, {"bonusShown", bonusShown}, {"dimmed", dimmed},
-            {"positions", positions}, {"ballPositions", balls}, {"won", board->CheckWinGame()}};
+            {"positions", positions}, {"ballPositions", balls}, {"screenPositions", screen},
+            {"won", board->CheckWinGame()}};
 }
 
 Json HeadlessDriver::Solve(const nlohmann::json& command) const {

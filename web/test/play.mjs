@@ -1,0 +1,213 @@
+// The browser test of the web build: Debian's Chromium (WebGL 2 on SwiftShader) driven by
+// Playwright. It opens the page, plays the first tutorial level with mouse clicks where the
+// tubes are drawn (the driver in the page only tells where they are and what they hold), checks
+// the win screen, reloads and finds the next level kept. It writes a screenshot and the page's
+// figures (first frame, download size, frame time) as JSON lines.
+//
+//   node web/test/play.mjs PAGE_FOLDER OUT_FOLDER
+//
+// HUESTACK_CHROMIUM names the browser (else chromium on PATH).
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, readFileSync, readdirSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..');
+const [pageFolder, outFolder] = process.argv.slice(2);
+if (!pageFolder || !outFolder) {
+  console.error('usage: play.mjs PAGE_FOLDER OUT_FOLDER');
+  process.exit(2);
+}
+mkdirSync(outFolder, { recursive: true });
+
+function fail(message) {
+  throw new Error(message);
+}
+
+function findChromium() {
+  if (process.env.HUESTACK_CHROMIUM) return process.env.HUESTACK_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {}
+  }
+  fail('no chromium on PATH (scripts/bootstrap installs it), or set HUESTACK_CHROMIUM');
+}
+
+// The page's server, on a free port; resolves with its address.
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(root, 'scripts', 'web-serve'), pageFolder, '0'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.setEncoding('utf8');
+    server.stdout.once('data', (line) => resolve({ server, address: line.trim() }));
+    server.once('exit', (code) => reject(new Error(`web-serve ended (${code})`)));
+  });
+}
+
+// What the page downloads, gzipped as a server would send it.
+function downloadSize() {
+  let raw = 0, gzipped = 0;
+  const files = ['index.html', 'huestack.js', 'huestack.wasm', 'huestack.data', 'huestack.worker.js'];
+  for (const name of files) {
+    const bytes = readFileSync(path.join(pageFolder, name));
+    raw += bytes.length;
+    gzipped += gzipSync(bytes, { level: 9 }).length;
+  }
+  return { raw, gzipped };
+}
+
+async function waitFor(page, predicate, arg, what, timeout = 60000) {
+  try {
+    return await page.waitForFunction(predicate, arg, { timeout, polling: 100 });
+  } catch (e) {
+    fail(`timed out waiting for ${what}`);
+  }
+}
+
+async function command(page, json) {
+  const answer = await page.evaluate((j) => window.huestack.command(j), json);
+  if (!answer.ok) fail(`${JSON.stringify(json)}: ${answer.error}`);
+  return answer;
+}
+
+// The canvas pixel ([x, y] from the top-left, in framebuffer pixels) as a page position.
+async function pagePoint(page, pixel) {
+  return page.evaluate(([x, y]) => {
+    const canvas = document.getElementById('canvas');
+    const r = canvas.getBoundingClientRect();
+    return [r.left + x * r.width / canvas.width, r.top + y * r.height / canvas.height];
+  }, pixel);
+}
+
+// The nodes of a tree answer, depth first, with their paths.
+function* walk(node, prefix = '') {
+  const at = prefix ? `${prefix}/${node.name}` : node.name;
+  yield [at, node];
+  for (const child of node.children || []) yield* walk(child, at);
+}
+
+function findActive(tree, name) {
+  const roots = Array.isArray(tree) ? tree : [tree];
+  for (const r of roots) for (const [at, node] of walk(r)) if (node.name === name && node.activeInHierarchy) return at;
+  return null;
+}
+
+// A solution of the board as it stands, from the driver's solver (the moves are then clicked).
+async function solution(page) {
+  const answer = await command(page, { cmd: 'solve' });
+  if (!answer.solvable || !answer.moves) fail(`the level is not solvable: ${JSON.stringify(answer)}`);
+  return answer.moves;
+}
+
+async function clickTube(page, index) {
+  const board = await command(page, { cmd: 'board' });
+  const pixel = board.screenPositions[index];
+  if (!pixel) fail(`tube ${index} is not on the screen`);
+  const [x, y] = await pagePoint(page, pixel);
+  await page.mouse.click(x, y);
+}
+
+async function settle(page, frames = 2) {
+  // Real frames of the page: the browser's own animation frames.
+  await page.evaluate((n) => new Promise((done) => {
+    let left = n;
+    const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), frames);
+}
+
+async function main() {
+  const { server, address } = await serve();
+  const profile = mkdtempSync(path.join(tmpdir(), 'huestack-chromium-'));
+  const figures = { download: downloadSize() };
+  let browser;
+  try {
+    browser = await chromium.launch({
+      executablePath: findChromium(),
+      headless: true,
+      args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+             '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+             '--disable-quic'],
+    });
+    const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    const problems = [];
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+    page.on('pageerror', (e) => problems.push(String(e)));
+
+    const opened = Date.now();
+    await page.goto(address);
+    await waitFor(page, () => window.huestack && window.huestack.firstFrameMs !== null, undefined, 'the first frame');
+    figures.firstFrameMs = await page.evaluate(() => window.huestack.firstFrameMs);
+    figures.openToFirstFrameMs = Date.now() - opened;
+
+    // The first tutorial level, by clicks on the tubes.
+    let board = await command(page, { cmd: 'board' });
+    const level = board.level;
+    const moves = await solution(page);
+    for (const [from, to] of moves) {
+      await clickTube(page, from);
+      await settle(page);
+      await clickTube(page, to);
+      // The ball's flight ends before the next tap is taken.
+      await waitFor(page, () => window.huestack.command({ cmd: 'board' }).lifted === null, undefined, 'the move');
+      await settle(page, 30);
+    }
+    board = await command(page, { cmd: 'board' });
+    if (!board.won) fail(`the level is not won after the solver's ${moves.length} moves: ${JSON.stringify(board.tubes)}`);
+
+    // Frame time while the board is in play: the page's own frames for two seconds.
+    const frameMs = await page.evaluate(() => new Promise((done) => {
+      const costs = [];
+      const start = performance.now();
+      const step = () => {
+        costs.push(window.huestack.frameMs());
+        if (performance.now() - start < 2000) requestAnimationFrame(step);
+        else done(costs);
+      };
+      requestAnimationFrame(step);
+    }));
+    frameMs.sort((a, b) => a - b);
+    figures.frameMs = { median: frameMs[Math.floor(frameMs.length / 2)], p95: frameMs[Math.floor(frameMs.length * 0.95)],
+                        frames: frameMs.length };
+
+    await waitFor(page, (name) => {
+      const tree = window.huestack.command({ cmd: 'tree' });
+      const seen = JSON.stringify(tree.tree);
+      return tree.ok && seen.includes('"' + name + '"');
+    }, 'WinPanel', 'the win screen', 30000).catch(() => {});
+    const tree = (await command(page, { cmd: 'tree' })).tree;
+    const win = findActive(tree, 'WinPanel') || findActive(tree, 'Win') || findActive(tree, 'PanelWin');
+    await page.screenshot({ path: path.join(outFolder, 'web-win.png') });
+    if (!win) fail('no win screen is shown after the level is won');
+
+    // The progress is in IndexedDB once the page's copy has finished; then a reload keeps it.
+    await waitFor(page, () => window.huestack.saved() > 0 && !window.huestack.saving(), undefined, 'the save');
+    const record = (await command(page, { cmd: 'record', type: 'PlayerSecret' })).record;
+    await page.reload();
+    await waitFor(page, () => window.huestack && window.huestack.firstFrameMs !== null, undefined, 'the first frame after the reload');
+    const after = await command(page, { cmd: 'board' });
+    const kept = (await command(page, { cmd: 'record', type: 'PlayerSecret' })).record;
+    await page.screenshot({ path: path.join(outFolder, 'web-reloaded.png') });
+    if (after.level === level) fail(`after the reload the page is on ${after.level} again, not the next level`);
+    figures.levels = { played: level, afterReload: after.level };
+    figures.recordBefore = record;
+    figures.recordAfter = kept;
+    if (problems.length) figures.consoleErrors = problems;
+    console.log(JSON.stringify(figures));
+  } finally {
+    if (browser) await browser.close();
+    server.kill();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error('web test: ' + e.message);
+  process.exit(1);
+});

@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "devtools/CheatCode.h"
+#include "game/data/DataController.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
@@ -23,17 +24,39 @@ namespace {
 
 constexpr const char* DATA_FOLDER = "/data";
 constexpr int FRAME_RATE = 60;
+// A page can be reloaded or closed without a moment to save in (IndexedDB writes are not
+// waited for), so the progress is saved when it changed, checked this often.
+constexpr double AUTOSAVE_SECONDS = 1.0;
 
 struct Page {
     std::unique_ptr<Desktop::Window> window;
     std::optional<app::GameStart> start;
     std::unique_ptr<app::HeadlessDriver> driver;
     std::string answer;  // the last command's answer, read by the page before the next command
+    std::string savedProgress;  // the player's record as last saved
+    double nextSaveCheck = 0.0;
 };
+
 
 Page& State() {
     static Page page;
     return page;
+}
+
+// Saves the player's progress when it differs from what was saved last.
+void SaveChangedProgress() {
+    Page& page = State();
+    const double now = Engine::Time::RealtimeSinceStartup();
+    if (now < page.nextSaveCheck || !page.driver || !page.start || !page.start->scene.data) return;
+    page.nextSaveCheck = now + AUTOSAVE_SECONDS;
+    const std::string progress = page.driver->HandleLine(R"({"cmd":"record","type":"PlayerSecret"})");
+    if (page.savedProgress.empty()) {
+        page.savedProgress = progress;  // as loaded
+        return;
+    }
+    if (progress == page.savedProgress) return;
+    page.start->scene.data->SaveData();
+    page.savedProgress = progress;
 }
 
 // The data folder is IndexedDB's copy, read in before the game starts; every preference flush
@@ -101,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE void huestack_start() {
         devtools::DeveloperKeys* s = keys.Get();
         return s && s->Key(key);
     };
-    Desktop::BrowserPage::Start(*page.window, {});
+    Desktop::BrowserPage::Start(*page.window, &SaveChangedProgress);
 }
 
 // One driver command line; the answer line stays valid until the next call. Frames a command

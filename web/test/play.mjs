@@ -84,19 +84,6 @@ async function pagePoint(page, pixel) {
   }, pixel);
 }
 
-// The nodes of a tree answer, depth first, with their paths.
-function* walk(node, prefix = '') {
-  const at = prefix ? `${prefix}/${node.name}` : node.name;
-  yield [at, node];
-  for (const child of node.children || []) yield* walk(child, at);
-}
-
-function findActive(tree, name) {
-  const roots = Array.isArray(tree) ? tree : [tree];
-  for (const r of roots) for (const [at, node] of walk(r)) if (node.name === name && node.activeInHierarchy) return at;
-  return null;
-}
-
 // A solution of the board as it stands, from the driver's solver (the moves are then clicked).
 async function solution(page) {
   const answer = await command(page, { cmd: 'solve' });
@@ -146,22 +133,8 @@ async function main() {
     figures.firstFrameMs = await page.evaluate(() => window.huestack.firstFrameMs);
     figures.openToFirstFrameMs = Date.now() - opened;
 
-    // The first tutorial level, by clicks on the tubes.
-    let board = await command(page, { cmd: 'board' });
-    const level = board.level;
-    const moves = await solution(page);
-    for (const [from, to] of moves) {
-      await clickTube(page, from);
-      await settle(page);
-      await clickTube(page, to);
-      // The ball's flight ends before the next tap is taken.
-      await waitFor(page, () => window.huestack.command({ cmd: 'board' }).lifted === null, undefined, 'the move');
-      await settle(page, 30);
-    }
-    board = await command(page, { cmd: 'board' });
-    if (!board.won) fail(`the level is not won after the solver's ${moves.length} moves: ${JSON.stringify(board.tubes)}`);
-
-    // Frame time while the board is in play: the page's own frames for two seconds.
+    // Frame time while the board is in play (the tutorial's pointer bobbing over it): the
+    // page's own frames for two seconds.
     const frameMs = await page.evaluate(() => new Promise((done) => {
       const costs = [];
       const start = performance.now();
@@ -176,18 +149,32 @@ async function main() {
     figures.frameMs = { median: frameMs[Math.floor(frameMs.length / 2)], p95: frameMs[Math.floor(frameMs.length * 0.95)],
                         frames: frameMs.length };
 
-    await waitFor(page, (name) => {
-      const tree = window.huestack.command({ cmd: 'tree' });
-      const seen = JSON.stringify(tree.tree);
-      return tree.ok && seen.includes('"' + name + '"');
-    }, 'WinPanel', 'the win screen', 30000).catch(() => {});
-    const tree = (await command(page, { cmd: 'tree' })).tree;
-    const win = findActive(tree, 'WinPanel') || findActive(tree, 'Win') || findActive(tree, 'PanelWin');
+    // The first tutorial level, by clicks on the tubes.
+    const savedBefore = await page.evaluate(() => window.huestack.saved());
+    let board = await command(page, { cmd: 'board' });
+    const level = board.level;
+    const moves = await solution(page);
+    for (const [from, to] of moves) {
+      const before = (await command(page, { cmd: 'board' })).moveCount;
+      await clickTube(page, from);
+      await waitFor(page, (i) => window.huestack.command({ cmd: 'board' }).lifted === i, from, `tube ${from} to lift its ball`);
+      await clickTube(page, to);
+      await waitFor(page, (n) => window.huestack.command({ cmd: 'board' }).moveCount > n, before, `the move ${from} -> ${to}`);
+      await settle(page, 30);
+    }
+    board = await command(page, { cmd: 'board' });
+    if (!board.won) fail(`the level is not won after the solver's ${moves.length} moves: ${JSON.stringify(board.tubes)}`);
+
+    // The win screen comes up after the last ball has landed.
+    await waitFor(page, () => {
+      const answer = window.huestack.command({ cmd: 'tree', path: 'GameOverUI' });
+      return answer.ok && answer.tree.activeInHierarchy;
+    }, undefined, 'the win screen', 30000);
+    await settle(page, 60);
     await page.screenshot({ path: path.join(outFolder, 'web-win.png') });
-    if (!win) fail('no win screen is shown after the level is won');
 
     // The progress is in IndexedDB once the page's copy has finished; then a reload keeps it.
-    await waitFor(page, () => window.huestack.saved() > 0 && !window.huestack.saving(), undefined, 'the save');
+    await waitFor(page, (n) => window.huestack.saved() > n && !window.huestack.saving(), savedBefore, 'the save');
     const record = (await command(page, { cmd: 'record', type: 'PlayerSecret' })).record;
     await page.reload();
     await waitFor(page, () => window.huestack && window.huestack.firstFrameMs !== null, undefined, 'the first frame after the reload');

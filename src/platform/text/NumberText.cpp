@@ -70,8 +70,10 @@ std::string ShortestScientificOf(T value) {
     return text;
 }
 
-// The same digits written without an exponent.
-std::string FixedOf(const std::string& scientific) {
+// The same digits written without an exponent. A whole number past its shortest digits is
+// written with its exact digits instead of zeros (the same length), as the standard's
+// to_chars does.
+std::string FixedOf(const std::string& scientific, double value) {
     const std::size_t e = scientific.find('e');
     std::string sign, digits;
     for (std::size_t i = 0; i < e; ++i) {
@@ -81,7 +83,8 @@ std::string FixedOf(const std::string& scientific) {
     const int exponent = std::atoi(scientific.c_str() + e + 1);
     const int count = static_cast<int>(digits.size());
     if (exponent < 0) return sign + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    if (exponent + 1 >= count) return sign + digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+    if (exponent + 1 == count) return sign + digits;
+    if (exponent + 1 > count) return Printed(Form::Fixed, 0, value);
     return sign + digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
            digits.substr(static_cast<std::size_t>(exponent + 1));
 }
@@ -90,7 +93,7 @@ template <class T>
 std::string ShortestOf(T value) {
     const std::string scientific = ShortestScientificOf(value);
     if (!std::isfinite(value)) return scientific;
-    std::string fixed = FixedOf(scientific);
+    std::string fixed = FixedOf(scientific, static_cast<double>(value));
     return fixed.size() <= scientific.size() ? fixed : scientific;
 }
 

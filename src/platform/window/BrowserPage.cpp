@@ -43,6 +43,12 @@ EM_JS(void, ReadInsets, (double* out), {
     HEAPF64[(out >> 3) + 3] = style ? px(style.paddingLeft) : 0;
 });
 
+// The canvas's pixels, told to GLFW's window as a resize. (glfwSetWindowSize would ask for
+// fullscreen when the size equals the screen's, as a full-page canvas at ratio 1 does.)
+EM_JS(void, SetCanvasPixels, (int width, int height), {
+    Browser.setCanvasSize(width, height);
+});
+
 EM_JS(void, TellFirstFrame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
@@ -56,7 +62,7 @@ void ApplyPageScreen() {
     if (GLFWwindow* window = glfwGetCurrentContext()) {
         int w = 0, h = 0;
         glfwGetWindowSize(window, &w, &h);
-        if (w != width || h != height) glfwSetWindowSize(window, width, height);
+        if (w != width || h != height) SetCanvasPixels(width, height);
     }
     double insets[4] = {0, 0, 0, 0};
     ReadInsets(insets);
@@ -76,6 +82,13 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     Engine::World::Instance().Pause(event->hidden != 0);
+    return EM_FALSE;
+}
+
+// Leaving the page (a reload, a closed tab, another address) is the application going to the
+// background, as a phone's app does: the game saves there.
+EM_BOOL OnLeave(int, const void*, void*) {
+    Engine::World::Instance().Pause(true);
     return EM_FALSE;
 }
 
@@ -105,6 +118,10 @@ void Start(Window& window, std::function<void()> beforeFrame) {
     ApplyPageScreen();
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, &OnResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
+    emscripten_set_beforeunload_callback(nullptr, [](int type, const void* event, void* data) -> const char* {
+        OnLeave(type, event, data);
+        return nullptr;  // no question to the player
+    });
     // The browser's animation frames: its own pace (the display's rate), never a busy loop.
     emscripten_set_main_loop(&Frame, 0, 0);
 }

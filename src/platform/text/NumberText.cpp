@@ -85,13 +85,13 @@ std::string FixedOf(const std::string& scientific, double value) {
     if (exponent < 0) return sign + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     if (exponent + 1 == count) return sign + digits;
     if (exponent + 1 > count) return Printed(Form::Fixed, 0, value);
-    return sign + digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-           digits.substr(static_cast<std::size_t>(exponent + 1));
+    const auto whole = static_cast<std::size_t>(exponent) + 1;
+    return sign + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
 template <class T>
 std::string ShortestOf(T value) {
-    const std::string scientific = ShortestScientificOf(value);
+    std::string scientific = ShortestScientificOf(value);
     if (!std::isfinite(value)) return scientific;
     std::string fixed = FixedOf(scientific, static_cast<double>(value));
     return fixed.size() <= scientific.size() ? fixed : scientific;

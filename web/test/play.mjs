@@ -1,6 +1,6 @@
 // The browser test of the web build: Debian's Chromium (WebGL 2 on SwiftShader) driven by
-// Playwright. It opens the page, plays the first tutorial level with mouse clicks where the
-// tubes are drawn (the driver in the page only tells where they are and what they hold), checks
+// Playwright. It opens the page, plays the first tutorial level with taps where the tubes are
+// drawn (the driver in the page only tells where they are and what they hold), checks
 // the win screen, reloads and finds the next level kept. It writes a screenshot and the page's
 // figures (first frame, download size, frame time) as JSON lines.
 //
@@ -96,7 +96,7 @@ async function clickTube(page, index) {
   const pixel = board.screenPositions[index];
   if (!pixel) fail(`tube ${index} is not on the screen`);
   const [x, y] = await pagePoint(page, pixel);
-  await page.mouse.click(x, y);
+  await page.touchscreen.tap(x, y);
 }
 
 async function settle(page, frames = 2) {
@@ -121,7 +121,8 @@ async function main() {
              '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
              '--disable-quic'],
     });
-    const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 1 });
+    // A phone-shaped page that takes touches.
+    const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 1, hasTouch: true });
     const page = await context.newPage();
     const problems = [];
     page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });

@@ -4,7 +4,7 @@
 # packages. The targets carry the desktop's names, so the folders' CMakeLists.txt stay as they are.
 
 set(HUESTACK_DEBSRC "$ENV{HOME}/.cache/huestack/debsrc" CACHE PATH "Debian source packages unpacked by scripts/web-sources")
-foreach(pkg imgui sqlite3-amalgamation mbedtls)
+foreach(pkg imgui sqlite3-amalgamation mbedtls pcre2)
   if(NOT EXISTS ${HUESTACK_DEBSRC}/${pkg})
     message(FATAL_ERROR "web build: ${HUESTACK_DEBSRC}/${pkg} is missing; run scripts/web-sources")
   endif()
@@ -76,6 +76,25 @@ target_include_directories(hs_web_mbedtls PRIVATE ${HUESTACK_DEBSRC}/mbedtls/lib
 target_compile_definitions(hs_web_mbedtls PUBLIC MBEDTLS_CONFIG_FILE="${PROJECT_SOURCE_DIR}/cmake/web/mbedtls_config.h")
 target_compile_options(hs_web_mbedtls PRIVATE -w)
 add_library(OpenSSL::Crypto ALIAS hs_web_mbedtls)
+
+# PCRE2's 8-bit library with Unicode, without JIT, from its generic configuration.
+set(pcre2_src ${HUESTACK_DEBSRC}/pcre2/src)
+set(pcre2_gen ${CMAKE_BINARY_DIR}/pcre2)
+file(MAKE_DIRECTORY ${pcre2_gen})
+configure_file(${pcre2_src}/config.h.generic ${pcre2_gen}/config.h COPYONLY)
+configure_file(${pcre2_src}/pcre2.h.generic ${pcre2_gen}/pcre2.h COPYONLY)
+configure_file(${pcre2_src}/pcre2_chartables.c.dist ${pcre2_gen}/pcre2_chartables.c COPYONLY)
+set(pcre2_sources ${pcre2_gen}/pcre2_chartables.c)
+foreach(part auto_possess compile config context convert dfa_match error extuni find_bracket jit_compile
+             maketables match match_data newline ord2utf pattern_info script_run serialize string_utils
+             study substitute substring tables ucd valid_utf xclass)
+  list(APPEND pcre2_sources ${pcre2_src}/pcre2_${part}.c)
+endforeach()
+add_library(hs_web_pcre2 STATIC ${pcre2_sources})
+target_include_directories(hs_web_pcre2 SYSTEM PUBLIC ${pcre2_gen} PRIVATE ${pcre2_src})
+target_compile_definitions(hs_web_pcre2 PRIVATE HAVE_CONFIG_H PCRE2_CODE_UNIT_WIDTH=8 SUPPORT_UNICODE)
+target_compile_options(hs_web_pcre2 PRIVATE -w)
+add_library(PkgConfig::PCRE2 ALIAS hs_web_pcre2)
 
 # HTTP goes through the browser's fetch.
 add_library(CURL::libcurl INTERFACE IMPORTED)

@@ -135,7 +135,8 @@ bool IsNumberText(std::string_view text) {
 }
 
 template <class T>
-std::optional<T> ParseOf(std::string_view text) {
+std::optional<T> ParseOf(std::string_view text, bool* outOfRange) {
+    if (outOfRange) *outOfRange = false;
     if (!IsNumberText(text)) return std::nullopt;
     const std::string copy(text);
     const CLocale c;
@@ -147,7 +148,10 @@ std::optional<T> ParseOf(std::string_view text) {
         value = std::strtod(copy.c_str(), nullptr);
     }
     // Past the largest value, or below the smallest one, of the type.
-    if (errno == ERANGE && (std::isinf(value) || value == 0)) return std::nullopt;
+    if (errno == ERANGE && (std::isinf(value) || value == 0)) {
+        if (outOfRange) *outOfRange = true;
+        return std::nullopt;
+    }
     return value;
 }
 
@@ -165,7 +169,9 @@ double ShortestWide(float value) {
     return ReadBack<double>(ShortestScientificOf(value));
 }
 
-std::optional<double> ParseDouble(std::string_view text) { return ParseOf<double>(text); }
-std::optional<float> ParseFloat(std::string_view text) { return ParseOf<float>(text); }
+std::optional<double> ParseDouble(std::string_view text, bool* outOfRange) {
+    return ParseOf<double>(text, outOfRange);
+}
+std::optional<float> ParseFloat(std::string_view text, bool* outOfRange) { return ParseOf<float>(text, outOfRange); }
 
 }  // namespace Platform::Text

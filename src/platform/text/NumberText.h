@@ -11,7 +11,8 @@
 //   ShortestWide(f)          the double nearest to Shortest(f): 0.1f becomes 0.1, not 0.100000001
 //   ParseDouble / ParseFloat the whole text as a number, or empty: an optional '-', digits with an
 //                            optional point and exponent, or inf/infinity/nan; no '+', no spaces, no
-//                            hex; a value too large or too small for the type is refused
+//                            hex; a value too large or too small for the type is refused (and
+//                            *outOfRange, when given, says that was why)
 
 #include <optional>
 #include <string>
@@ -27,7 +28,7 @@ std::string Scientific(double value, int decimals);
 std::string Fixed(double value, int decimals);
 double ShortestWide(float value);
 
-std::optional<double> ParseDouble(std::string_view text);
-std::optional<float> ParseFloat(std::string_view text);
+std::optional<double> ParseDouble(std::string_view text, bool* outOfRange = nullptr);
+std::optional<float> ParseFloat(std::string_view text, bool* outOfRange = nullptr);
 
 }  // namespace Platform::Text

@@ -93,6 +93,13 @@ TEST(NumberText, ParseTakesTheWholeTextOnly) {
     EXPECT_EQ(ParseFloat("3.4028235e38"), 3.4028235e38f);
     EXPECT_EQ(ParseFloat("1e39"), std::nullopt);  // beyond float, though a double holds it
     EXPECT_EQ(ParseFloat("0.1"), 0.1f);
+    bool outOfRange = false;
+    EXPECT_EQ(ParseDouble("1e400", &outOfRange), std::nullopt);
+    EXPECT_TRUE(outOfRange);
+    EXPECT_EQ(ParseDouble("1x", &outOfRange), std::nullopt);
+    EXPECT_FALSE(outOfRange);
+    EXPECT_EQ(ParseFloat("-1e-50", &outOfRange), std::nullopt);
+    EXPECT_TRUE(outOfRange);
 }
 
 TEST(NumberText, ShortestWideIsTheDoubleOfTheShortestText) {

@@ -6,7 +6,9 @@
 //
 //   node web/test/play.mjs PAGE_FOLDER OUT_FOLDER
 //
-// HUESTACK_CHROMIUM names the browser (else chromium on PATH).
+// HUESTACK_CHROMIUM names the browser (else chromium on PATH). With HUESTACK_NATIVE naming the
+// desktop program, one driver scenario also runs in `huestack --headless` and in the page, and
+// their answers must agree.
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, readFileSync, readdirSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -108,6 +110,35 @@ async function settle(page, frames = 2) {
   }), frames);
 }
 
+// A scenario both drivers take: a level of their own, a move, the board after it.
+const SCENARIO = [
+  { cmd: 'load_level', level: { numberTube: 4, ballToRemove: 1, tubeData: [{ balls: [0, 1, 0, 1] }, { balls: [1, 0, 1, 0] }, { balls: [] }, { balls: [] }] } },
+  { cmd: 'tap_tube', index: 0 },
+  { cmd: 'frames', n: 60 },
+  { cmd: 'tap_tube', index: 2 },
+  { cmd: 'frames', n: 120 },
+  { cmd: 'board' },
+];
+
+// What must agree: everything but where things are drawn (the screens differ in size) and the
+// level's number (the page has played one).
+function comparable(answer) {
+  const { screenPositions, level, ...rest } = answer;
+  return rest;
+}
+
+function nativeAnswers(program) {
+  const data = mkdtempSync(path.join(tmpdir(), 'huestack-native-'));
+  try {
+    const out = execFileSync(program, ['--headless', '--data-dir', data],
+                             { input: SCENARIO.map((c) => JSON.stringify(c)).join('\n') + '\n', encoding: 'utf8',
+                               stdio: ['pipe', 'pipe', 'ignore'] });
+    return out.trim().split('\n').map((line) => JSON.parse(line));
+  } finally {
+    rmSync(data, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   const { server, address } = await serve();
   const profile = mkdtempSync(path.join(tmpdir(), 'huestack-chromium-'));
@@ -184,6 +215,16 @@ async function main() {
     await page.screenshot({ path: path.join(outFolder, 'web-reloaded.png') });
     if (after.level === level) fail(`after the reload the page is on ${after.level} again, not the next level`);
     figures.levels = { played: level, afterReload: after.level };
+
+    if (process.env.HUESTACK_NATIVE) {
+      const expected = nativeAnswers(process.env.HUESTACK_NATIVE);
+      for (let i = 0; i < SCENARIO.length; ++i) {
+        const got = await page.evaluate((c) => window.huestack.command(c), SCENARIO[i]);
+        const want = JSON.stringify(comparable(expected[i])), seen = JSON.stringify(comparable(got));
+        if (want !== seen) fail(`${JSON.stringify(SCENARIO[i])}: the page answers ${seen}, huestack --headless ${want}`);
+      }
+      figures.sameAnswersAsHeadless = SCENARIO.length;
+    }
     figures.recordBefore = record;
     figures.recordAfter = kept;
     if (problems.length) figures.consoleErrors = problems;

@@ -208,6 +208,18 @@ async function main() {
     // The progress is in IndexedDB once the page's copy has finished; then a reload keeps it.
     await waitFor(page, (n) => window.huestack.saved() > n && !window.huestack.saving(), savedBefore, 'the save');
     const record = (await command(page, { cmd: 'record', type: 'PlayerSecret' })).record;
+
+    // A hidden page is the application in the background: it pauses, and the game saves there.
+    const savedBeforeHiding = await page.evaluate(() => window.huestack.saved());
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await waitFor(page, (n) => window.huestack.saved() > n && !window.huestack.saving(), savedBeforeHiding,
+                  'the save when the page is hidden');
+    await setHidden(false);
     await page.reload();
     await waitFor(page, () => window.huestack && window.huestack.firstFrameMs !== null, undefined, 'the first frame after the reload');
     const after = await command(page, { cmd: 'board' });

@@ -4,9 +4,12 @@
 #include "app/ConsentScreen.h"
 #include "app/GameScreens.h"
 #include "app/LifecycleProbe.h"
+#include "app/SettingsScreen.h"
 #include "devtools/DevToolsScene.h"
 #include "game/flow/ABTestController.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameSounds.h"
+#include "game/screens/SettingsUI.h"
 #include "game/screens/TutorialSprite.h"
 #include "game/screens/WavesController.h"
 #include "game/config/GameConfig.h"
@@ -17,6 +20,8 @@
 #include "framework/ModuleController.h"
 #include "framework/Pool.h"
 #include "framework/StaticObjectsContainer.h"
+#include "platform/audio/Sounds.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/World.h"
 
 namespace app {
@@ -59,6 +64,9 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     h.camera = AddBoardCamera(h.board, NIGHT_SKY,
                               CoveredBand(*screens.playScreen, screens.tutorial ? screens.tutorial->gameObject() : nullptr));
 
+    h.settings = BuildSettingsScreen(*screens.playScreen, HUESTACK_VERSION);
+    h.settings->onPress = [] { Audio::Sounds::Instance().Play(GameSounds::BUTTON); };
+
     // The consent gate sits outside the dispatcher's branch, which it holds until consent is
     // settled: switching the dispatcher off must not hide it.
     if (config.services) h.consent = BuildConsentScreen(config.privacyPolicyUrl);
@@ -75,6 +83,9 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
         h.services->useEcpmWaterfall = config.ecpmWaterfall;
         Engine::GameObject* data = h.dispatcher->CreateChild("DataController");
         h.data = data->AddComponent<DataController>();
+        h.settings->onChanged = [data = Engine::Ref<DataController>(h.data)] {
+            if (DataController* controller = data.Get()) controller->SaveSettings();
+        };
         if (config.game) {
             h.data->baseGameConfig = config.game->baseGameConfig;
             h.data->gameResources = config.game->gameResources;

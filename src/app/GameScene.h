@@ -14,6 +14,7 @@ class DataController;
 class GameController;
 class GamePlaySprite;
 class LevelSprite;
+class SettingsUI;
 struct DevToolsSettings;
 struct GameConfig;
 namespace ZEQ {
@@ -48,6 +49,7 @@ struct SceneHandles {
     ZEQ::ABTestController* abTest = nullptr;
     ZEQ::WavesController* waves = nullptr;
     ZEQ::ConsentController* consent = nullptr;  // the start-up consent gate (with the services)
+    SettingsUI* settings = nullptr;             // the settings screen and its gear
     ZEQModules::CheatCode* cheatCode = nullptr;                      // below the module holder
     ZEQModules::CheatCodeController* cheatCodeController = nullptr;  // with the game flow
 };

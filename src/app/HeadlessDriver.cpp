@@ -5,6 +5,7 @@
 
 #include "devtools/DeveloperKeys.h"
 #include "app/LevelJson.h"
+#include "game/screens/SettingsUI.h"
 #include "devtools/PoolRecords.h"
 #include "devtools/CheatCode.h"
 #include "app/SolveJson.h"
@@ -246,6 +247,8 @@ Json HeadlessDriver::TapTube(const nlohmann::json& command) {
     if (!tube) return Error("there is no tube " + std::to_string(i));
     if (auto covered = CoveredByPanel()) return *covered;
     if (auto covered = CoveredByAd()) return *covered;
+    // The settings screen's backdrop covers the board as it does in the window.
+    if (m_Scene.settings && m_Scene.settings->IsOpen()) return {{"ok", true}, {"taken", false}, {"hit", "SettingsUI"}};
     const bool taken = tube->Touch();
     return {{"ok", true}, {"taken", taken}};
 }

@@ -13,7 +13,7 @@ class GameObject;
 
 class BallSymbol : public Engine::Cloneable<BallSymbol> {
 public:
-    float size = 0.6f;   // across, as a share of the ball's diameter
+    float size = 0.72f;  // across, as a share of the ball's diameter
 
     void Update() override;
     void OnCloned(const Engine::CloneMap&) override {

@@ -43,7 +43,7 @@ glm::vec2 Polar(float radius, float degrees) {
 
 std::vector<Piece> Pieces(int index) {
     switch (index) {
-        case 0: return {Disc({0.0f, 0.0f}, 0.33f)};  // dot
+        case 0: return {Disc({0.0f, 0.0f}, 0.23f)};  // dot: small, so it is not a square at a glance
         case 1: return {Polygon({{0.0f, 0.43f}, {-0.42f, -0.31f}, {0.42f, -0.31f}})};  // triangle
         case 2: return {Polygon({{-0.31f, -0.31f}, {0.31f, -0.31f}, {0.31f, 0.31f}, {-0.31f, 0.31f}})};  // square
         case 3: {  // star: a pentagon and its five points
@@ -91,7 +91,7 @@ std::vector<glm::vec2> Hull(std::vector<glm::vec2> points) {
 
 class Builder {
 public:
-    explicit Builder(float z) : m_Z(z) {}
+    Builder(float z, float scale) : m_Z(z), m_Scale(scale) {}
 
     void Add(const Piece& piece, float grow) {
         switch (piece.kind) {
@@ -137,7 +137,7 @@ public:
     }
 
 private:
-    void Vertex(glm::vec2 p) { m_Vertices.emplace_back(p.x, p.y, m_Z); }
+    void Vertex(glm::vec2 p) { m_Vertices.emplace_back(p.x * m_Scale, p.y * m_Scale, m_Z); }
     void Fan(const std::vector<glm::vec2>& points) {
         const auto first = static_cast<std::uint32_t>(m_Vertices.size());
         for (const glm::vec2 p : points) Vertex(p);
@@ -145,6 +145,7 @@ private:
     }
 
     float m_Z;
+    float m_Scale;
     std::vector<glm::vec3> m_Vertices;
     std::vector<std::uint32_t> m_Indices;
 };
@@ -155,10 +156,20 @@ struct Set {
 
 const Set& Meshes() {
     static const Set set = [] {
+        // One scale for all twelve, so the widest rim just fits the circle and the shapes keep
+        // their sizes to one another.
+        float widest = 0.0f;
+        for (int i = 0; i < COUNT; ++i) {
+            Builder rim(0.0f, 1.0f);
+            for (const Piece& piece : Pieces(i)) rim.Add(piece, RIM);
+            const auto mesh = rim.Mesh();
+            for (const glm::vec3& p : mesh->Vertices()) widest = std::max(widest, glm::length(glm::vec2(p)));
+        }
+        const float scale = 0.5f / widest;
         Set s;
         for (int i = 0; i < COUNT; ++i) {
             // The rim lies a little behind the fill, away from the camera, so the fill covers it.
-            Builder fill(0.0f), rim(0.02f);
+            Builder fill(0.0f, scale), rim(0.02f, scale);
             for (const Piece& piece : Pieces(i)) {
                 fill.Add(piece, 0.0f);
                 rim.Add(piece, RIM);

@@ -41,6 +41,7 @@ void SettingsUI::Awake() {
     bind(toggleSound.button, [](SettingsUI& ui) { ui.Flip(&PlayerSettings::sound); });
     bind(toggleSymbols.button, [](SettingsUI& ui) { ui.Flip(&PlayerSettings::symbols); });
     bind(toggleReducedMotion.button, [](SettingsUI& ui) { ui.Flip(&PlayerSettings::reducedMotion); });
+    Update();  // the gear and the mute as the records stand, before the first frame
 }
 
 void SettingsUI::Update() {

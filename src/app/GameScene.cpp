@@ -9,6 +9,8 @@
 #include "game/flow/ABTestController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameSounds.h"
+#include "game/screens/GroupGamePlayUI.h"
+#include "game/screens/HelpsClearOfBanner.h"
 #include "game/screens/SettingsUI.h"
 #include "game/screens/TutorialSprite.h"
 #include "game/screens/WavesController.h"
@@ -23,11 +25,13 @@
 #include "platform/audio/Sounds.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
 
 namespace app {
 
 namespace {
 constexpr glm::vec4 NIGHT_SKY{0.1f, 0.1f, 0.1f, 1.0f};
+constexpr float LANDSCAPE_MATCH = 0.75f;
 
 template <class Probe>
 Probe* AddProbe(Engine::GameObject& parent, const char* name, SceneHandles& handles) {
@@ -64,7 +68,17 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     h.camera = AddBoardCamera(h.board, NIGHT_SKY,
                               CoveredBand(*screens.playScreen, screens.tutorial ? screens.tutorial->gameObject() : nullptr));
 
+    if (screens.playScreen->buttonUndo) {
+        auto* helps = screens.playScreen->buttonUndo->gameObject()->Parent()->AddComponent<HelpsClearOfBanner>();
+        helps->banner = screens.playScreen->bottomBannerWhiteBar;
+        // The captions under the helps reach 39 units below the row; they keep 12 clear of the banner.
+        helps->gap = 39.0f + 12.0f;
+    }
     h.settings = BuildSettingsScreen(*screens.playScreen, HUESTACK_VERSION);
+    // Held sideways, the screens' widgets are drawn a quarter smaller than upright (a blend
+    // nearer the short side), which leaves the board a band a quarter taller; still finger-sized.
+    for (UI::CanvasScaler* scaler : Engine::FindObjectsOfType<UI::CanvasScaler>(true))
+        scaler->crossMatchWidthOrHeight = LANDSCAPE_MATCH;
     h.settings->onPress = [] { Audio::Sounds::Instance().Play(GameSounds::BUTTON); };
 
     // The consent gate sits outside the dispatcher's branch, which it holds until consent is

@@ -48,7 +48,9 @@ std::vector<Piece> Pieces(int index) {
         case 2: return {Polygon({{-0.31f, -0.31f}, {0.31f, -0.31f}, {0.31f, 0.31f}, {-0.31f, 0.31f}})};  // square
         case 3: {  // star: a pentagon and its five points
             std::vector<Piece> star;
+            star.reserve(6);
             std::vector<glm::vec2> core;
+            core.reserve(5);
             for (int i = 0; i < 5; ++i) core.push_back(Polar(0.19f, 90.0f + 36.0f + 72.0f * static_cast<float>(i)));
             star.push_back(Polygon(core));
             for (int i = 0; i < 5; ++i)
@@ -108,6 +110,7 @@ public:
             }
             case Piece::Kind::Disc: {
                 std::vector<glm::vec2> points;
+                points.reserve(ROUND);
                 for (int i = 0; i < ROUND; ++i) points.push_back(piece.centre + Polar(piece.outer + grow, 360.0f * static_cast<float>(i) / ROUND));
                 Fan(points);
                 break;

@@ -27,7 +27,7 @@ void SettingsUI::Flip(bool PlayerSettings::*setting) {
 
 void SettingsUI::Awake() {
     const Engine::Ref<SettingsUI> self(this);
-    auto bind = [self](UI::Button* button, std::function<void(SettingsUI&)> action) {
+    auto bind = [self](UI::Button* button, const std::function<void(SettingsUI&)>& action) {
         if (!button) return;
         button->onClick.AddListener([self, action] {
             SettingsUI* ui = self.Get();

@@ -88,7 +88,7 @@ SettingsUI* BuildSettingsScreen(GroupGamePlayUI& playScreen, const std::string& 
     backdrop->AddComponent<UI::RectTransform>()->Stretch(0.0f);
     Fill(*backdrop, SHADE);
 
-    GameObject* panel = Widget(*screen, "Panel", {0.5f, 0.5f}, {900, 1060}, {0, 40});
+    GameObject* panel = Widget(*screen, "Panel", {0.5f, 0.5f}, {900, 1060}, {0, 90});
     Fill(*panel, PANEL, UI::ImageShape::RoundedRect, 56);
     Label(*Widget(*panel, "Title", {0.5f, 1.0f}, {800, 120}, {0, -110}), "SETTINGS", 72, WHITE);
     ui->toggleSound = SwitchRow(*panel, "toggleSound", "Sound", -290);

@@ -115,6 +115,31 @@ TEST(SettingsFlow, WithoutItsSwitchThereIsNoGearToPress) {
     EXPECT_FALSE(run.answers[4]["tree"]["activeInHierarchy"].get<bool>());
 }
 
+TEST(SettingsFlow, TheDriverSetsTheRecordAndTheGameFollowsAtTheNextFrame) {
+    const std::vector<std::string> script = {
+        R"({"cmd":"set","type":"PlayerSettings","fields":{"sound":false,"symbols":true}})",
+        R"({"cmd":"set","type":"PlayerSettings","fields":{"volume":3}})",
+        R"({"cmd":"frames","n":1})",
+        TAP_TUBE_0,
+        SOUNDS,
+        Tree("GamePlay/Board/Balls"),
+    };
+    const auto run = RunDriver(script, SEED);
+    ASSERT_EQ(run.answers.size(), script.size());
+    EXPECT_EQ(run.answers[0]["record"], json::parse(R"({"sound":false,"symbols":true,"reducedMotion":false})"));
+    EXPECT_FALSE(run.answers[1].value("ok", true)) << "an unknown field is refused";
+    EXPECT_NE(run.answers[1].value("error", "").find("volume"), std::string::npos) << run.answers[1];
+    EXPECT_TRUE(run.answers[3].value("taken", false));
+    EXPECT_TRUE(run.answers[4]["sounds"].empty()) << "the lift is not heard";
+    const json& balls = run.answers[5]["tree"]["children"];
+    ASSERT_FALSE(balls.empty());
+    for (const auto& ball : balls) {
+        bool symbol = false;
+        for (const auto& child : ball.at("children")) symbol |= child.at("name") == "Symbol";
+        EXPECT_TRUE(symbol) << ball.at("name");
+    }
+}
+
 TEST(SettingsFlow, ADamagedStoredEntryReadsAsTheDefaultsAndIsKeptAside) {
     ScratchFolder data;
     const std::string damaged = R"({"sound":fals)";

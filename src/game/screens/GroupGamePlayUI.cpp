@@ -61,7 +61,7 @@ void GroupGamePlayUI::SetMessageAlpha(float alpha) {
 void GroupGamePlayUI::ArrangeHelps() {
     std::vector<UI::Button*> shown;
     std::vector<bool> state;
-    for (UI::Button* help : {buttonUndo, buttonShowAdAddTube, buttonShowAdRemoveBall}) {
+    for (UI::Button* help : {buttonUndo, buttonHint, buttonShowAdAddTube, buttonShowAdRemoveBall}) {
         const bool on = help && help->gameObject()->ActiveSelf();
         state.push_back(on);
         if (on) shown.push_back(help);

@@ -10,6 +10,8 @@
 #include "framework/Pool.h"
 #include "game/flow/ABTestController.h"
 #include "game/flow/GameHints.h"
+#include "game/flow/SolvableDeal.h"
+#include "game/records/GameExtras.h"
 #include "game/records/BaseGameConfig.h"
 #include "game/records/DifficultyConfig.h"
 #include "game/records/Game.h"
@@ -242,7 +244,17 @@ void GameController::StartLevel() {
             }
             numberTypeBall = *fromTable;
         }
-        LoadLevel(LevelGenerator::SimpleGenerateLevel(player->level, numberTypeBall, Board()->RegularTubeCount()));
+        LevelData deal = LevelGenerator::SimpleGenerateLevel(player->level, numberTypeBall, Board()->RegularTubeCount());
+        if (ZEQ::Pool::Get<GameExtras>()->solvableDealsOnly) {
+            SolvableDealResult solvable = SolvableDeal::Redeal(std::move(deal), player->level, numberTypeBall,
+                                                               Board()->RegularTubeCount(), LevelSprite::CurrentColourRule());
+            if (solvable.redeals > 0)
+                Engine::Log::Message("GameController: level " + Str(player->LevelName()) + " dealt again " +
+                                     Str(solvable.redeals) + (solvable.redeals == 1 ? " time" : " times") +
+                                     ": the deals before could not be won");
+            deal = std::move(solvable.level);
+        }
+        LoadLevel(deal);
     }
     UpdateABTestUI();
 }

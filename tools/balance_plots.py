@@ -6,6 +6,7 @@
   unsolvable      the share of deals proved unsolvable along the levels, per table
   dead_ends       the median share of random playouts that get stuck, per table
   interstitials   interstitials per hour of play for each pacing table, per difficulty table
+  new_player      the first hour of a new player: interstitials so far, minute by minute
 
 usage: balance_plots.py DIR
 """
@@ -49,6 +50,14 @@ def save(fig, out, name):
     for ext in ("png", "svg"):
         fig.savefig(f"{out}/{name}.{ext}", dpi=110)
     plt.close(fig)
+
+
+def pacing_label(name):
+    if name == "fixed60":
+        return "fixed 60 s gap"
+    if name in ("v1", "v2", "v3"):
+        return f"pacing {name}"
+    return f"candidate {name}"
 
 
 def main(out):
@@ -114,7 +123,7 @@ def main(out):
     for ax, table in zip(axes, tables):
         for name in sorted(series[table]):
             hours = sorted(series[table][name])
-            label = "fixed 60 s gap" if name == "fixed60" else f"pacing {name}"
+            label = pacing_label(name)
             ax.plot(hours, [series[table][name][h] for h in hours], marker="o", markersize=3, label=label)
         ax.set_title(f"difficulty {table}")
         ax.grid(alpha=0.3)
@@ -123,6 +132,24 @@ def main(out):
     axes[0].legend(fontsize=8)
     fig.suptitle("Interstitials a player sees per hour (2 s a move, 1.5 x the fewest moves)")
     save(fig, out, "interstitials")
+
+    times = defaultdict(lambda: defaultdict(list))  # table -> pacing -> seconds of each interstitial
+    for r in read_rows(f"{out}/interstitials.csv"):
+        times[r["table"]][r["pacing"]].append(float(r["seconds"]))
+    fig, axes = panels(len(tables))
+    for ax, table in zip(axes, tables):
+        for name in sorted(times[table]):
+            minutes = [t / 60.0 for t in times[table][name] if t <= 3600.0]
+            ax.step([0.0] + minutes + [60.0], list(range(len(minutes) + 1)) + [len(minutes)], where="post",
+                    label=pacing_label(name))
+        ax.set_title(f"difficulty {table}")
+        ax.set_xlim(0, 60)
+        ax.grid(alpha=0.3)
+        ax.set_xlabel("minutes of play")
+    axes[0].set_ylabel("interstitials so far")
+    axes[0].legend(fontsize=8)
+    fig.suptitle("A new player's first hour: interstitials seen so far")
+    save(fig, out, "new_player")
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -22,7 +23,9 @@
 #include "board/generator/RandomSeeds.h"
 #include "board/rules/BoardRules.h"
 #include "board/solver/BoardSolver.h"
+#include "game/config/ConfigChecks.h"
 #include "game/config/GameConfigLoader.h"
+#include "platform/json/ConfigJson.h"
 #include "game/records/DifficultyConfig.h"
 #include "game/records/InterDelayConfig.h"
 #include "platform/scene/Log.h"
@@ -39,7 +42,8 @@ constexpr int PLAYOUT_MOVES = 1000;  // a playout that neither wins nor sticks b
 constexpr double PLAYER_MOVES_PER_FEWEST = 1.5;
 constexpr const char* USAGE =
     "usage: huestack balance [--levels A..B] [--deals K] [--tables all|v0,v2,...] [--seconds-per-move S]\n"
-    "                        [--seconds-per-deal S] [--jobs N] [--assets DIR] [--no-plots] --out DIR\n";
+    "                        [--seconds-per-deal S] [--jobs N] [--assets DIR] [--pacing NAME=FILE]...\n"
+    "                        [--no-plots] --out DIR\n";
 
 int Refuse(std::ostream& err, const std::string& why) {
     err << "huestack balance: " << why << "\n" << USAGE;
@@ -72,6 +76,7 @@ struct Options {
     std::filesystem::path assets;
     std::filesystem::path out;
     bool plots = true;
+    std::vector<std::pair<std::string, std::filesystem::path>> pacings;  // candidate tables to simulate too
 };
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& why) {
@@ -121,6 +126,17 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
                 return std::nullopt;
             }
             o.jobs = static_cast<int>(*n);
+        } else if (a == "--pacing") {
+            const auto eq = v.find('=');
+            const std::string name = eq == std::string::npos ? "" : v.substr(0, eq);
+            const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) {
+                return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+            });
+            if (!plain || eq + 1 >= v.size()) {
+                why = "--pacing is NAME=FILE: a name of letters, digits, _ or -, and a pacing table's JSON file";
+                return std::nullopt;
+            }
+            o.pacings.emplace_back(name, v.substr(eq + 1));
         } else if (a == "--assets") {
             o.assets = v;
         } else if (a == "--out") {
@@ -261,6 +277,19 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
         return USAGE_ERROR;
     }
     const GameConfig& config = *load.config;
+    // Candidate pacing tables, read and checked as the game's own are.
+    std::vector<std::pair<std::string, InterDelayConfig>> candidates;
+    for (const auto& [name, file] : o.pacings) {
+        ConfigErrors errors(file.string());
+        InterDelayConfig table;
+        if (auto json = ConfigJson::ReadFile(file, errors))
+            if (ConfigJson::ReadRecord(*json, table, errors)) ConfigChecks::CheckInterDelayConfig(table, errors);
+        if (!errors.Empty()) {
+            for (const ConfigError& e : errors.Take()) err << "huestack balance: " << e.Text() << "\n";
+            return USAGE_ERROR;
+        }
+        candidates.emplace_back(name, table);
+    }
     std::error_code ec;
     std::filesystem::create_directories(o.out, ec);
     if (ec) return Refuse(err, "cannot make " + o.out.string() + ": " + ec.message());
@@ -323,6 +352,8 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
     // A player going through the levels in one sitting, at 1.5 times the median fewest moves.
     std::ofstream pacing(o.out / "pacing.csv");
     pacing << "pacing,table,hour,interstitials\n";
+    std::ofstream each(o.out / "interstitials.csv");
+    each << "pacing,table,level,seconds\n";
     for (int table : o.tables) {
         std::map<int, std::vector<double>> fewestOf;
         for (const Row& r : rows)
@@ -334,6 +365,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
         std::vector<Pacing> pacings = {{"fixed60", nullptr}};
         for (int v = 0; v < GameConfig::INTER_DELAY_VERSIONS; ++v)
             pacings.push_back({"v" + std::to_string(v + 1), config.interDelayConfigs[static_cast<std::size_t>(v)].get()});
+        for (const auto& [name, candidate] : candidates) pacings.push_back({name, &candidate});
         for (const Pacing& p : pacings) {
             double now = 0.0, last = -1.0;
             int shown = 0;
@@ -347,6 +379,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
                     ++shown;
                     last = now;
                     ++perHour[static_cast<int>(now / 3600.0) + 1];
+                    each << p.name << ",v" << table << "," << level << "," << now << "\n";
                 }
             }
             const int hours = static_cast<int>(now / 3600.0) + 1;
@@ -355,6 +388,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     csv.close();
     pacing.close();
+    each.close();
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     out << "{\"rows\":" << rows.size() << ",\"distinctDeals\":" << deals.size() << ",\"seconds\":" << seconds

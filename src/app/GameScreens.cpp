@@ -98,7 +98,8 @@ void Caption(GameObject& button, const std::string& text) {
 // "No moves left", with undo and replay, over the middle of the board; the game shows it.
 void BuildNoMovesBanner(GameObject& root, GroupGamePlayUI& ui) {
     constexpr float BUTTON = 150.0f;
-    GameObject* banner = Widget(root, "NoMoves", {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 330}, {0, 120});
+    // High on the screen, over the sky, so the stuck board stays in sight.
+    GameObject* banner = Widget(root, "NoMoves", {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 330}, {0, 560});
     Fill(*banner, PANEL, UI::ImageShape::RoundedRect, 60);
     Label(*Widget(*banner, "textNoMoves", {0.5f, 1.0f}, {0.5f, 1.0f}, {780, 100}, {0, -24}), "No moves left", 62, WHITE);
     ui.buttonNoMovesUndo =
@@ -228,10 +229,10 @@ GroupGameOver* BuildWinScreen() {
     IconImage(*Widget(*next, "Icon", {1.0f, 0.5f}, {1.0f, 0.5f}, {86, 86}, {-56, 0}), UI::Icon::Next, WHITE);
 
     // The fewest-moves line and its star, between the banner and next; the game shows them.
-    GameObject* fewest = Widget(*root, "textFewestMoves", {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 90}, {40, -196});
+    GameObject* fewest = Widget(*root, "textFewestMoves", {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 90}, {60, -196});
     screen->textFewestMoves = Label(*fewest, "", 50, WHITE);
     fewest->SetActive(false);
-    GameObject* star = Widget(*root, "imageStar", {0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}, {-380, -196});
+    GameObject* star = Widget(*root, "imageStar", {0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}, {-270, -196});
     IconImage(*star, UI::Icon::Star, GOLD);
     screen->imageStar = star;
     star->SetActive(false);
@@ -322,11 +323,14 @@ HintSprite* BuildHint(LevelSprite& board, GroupGamePlayUI& playScreen) {
     };
 
     if (playScreen.buttonUndo) {
+        // Over the top of the button, below the note the hint shows above the helps; the gold
+        // badge beside the hand (clear of the count bubble) counts the undos still to take.
         GameObject* hand = Widget(*playScreen.buttonUndo->gameObject(), "hintUndo", {0.5f, 1.0f}, {0.5f, 0.0f},
-                                  {220, 150}, {0, 70});
+                                  {150, 110}, {-30, -56});
         IconImage(*Widget(*hand, "Icon", {0.5f, 0.0f}, {0.5f, 0.0f}, {96, 96}, {0, 0}), UI::Icon::Hand, GOLD);
-        hint->textUndoCount = Label(*Widget(*hand, "textUndoCount", {0.5f, 1.0f}, {0.5f, 1.0f}, {260, 60}, {0, 10}),
-                                    "UNDO 1", 44, GOLD);
+        GameObject* badge = Widget(*hand, "Badge", {0.0f, 1.0f}, {0.5f, 0.5f}, {64, 64}, {10, -10});
+        Fill(*badge, GOLD, UI::ImageShape::Circle)->raycastTarget = false;
+        hint->textUndoCount = Label(*Stretched(*badge, "textUndoCount"), "1", 40, INK);
         hint->undoPointer = hand;
         hand->SetActive(false);
     }

@@ -195,7 +195,7 @@ TEST(Hint, ALostBoardPointsAtUndoWithTheUndosThatWinItBack) {
     const auto lost = s.Hint();
     const auto note = s.Tree("GamePlayUI/Message/textMessage");
     const auto hand = s.Tree(UNDO + "/hintUndo");
-    const auto handText = s.Tree(UNDO + "/hintUndo/textUndoCount");
+    const auto handText = s.Tree(UNDO + "/hintUndo/Badge/textUndoCount");
     s.Tap(UNDO);
     s.Frames(1);
     const auto undone = s.Hint();
@@ -210,7 +210,7 @@ TEST(Hint, ALostBoardPointsAtUndoWithTheUndosThatWinItBack) {
     EXPECT_TRUE(a[lost]["shown"]["undoShown"].get<bool>());
     EXPECT_EQ(TextOf(a[note]), "No way to win from here. Undo 1 move");
     EXPECT_TRUE(Shows(a[hand]));
-    EXPECT_EQ(TextOf(a[handText]), "UNDO 1");
+    EXPECT_EQ(TextOf(a[handText]), "1");
     // The undo taken: the board can be won again, and the hand goes.
     EXPECT_EQ(a[undone]["kind"], "move");
     EXPECT_TRUE(a[undone]["shown"].is_null());

@@ -210,6 +210,7 @@ void GameHints::Follow(const BoardState& state) {
             m_ShownState = state;
             m_ShownMoveCount = board->MoveCount();
             hintSprite->PointAtUndo(m_UndosLeft);
+            if (gameController) gameController->ShowMessage(UndoText(m_UndosLeft));
             return;
         }
         HideHint();

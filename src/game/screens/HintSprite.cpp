@@ -27,7 +27,7 @@ void HintSprite::PointAtUndo(int undos) {
     m_Step = -1;
     m_Tube = -1;
     if (!undoPointer) return;
-    if (textUndoCount) textUndoCount->text = "UNDO " + std::to_string(undos);
+    if (textUndoCount) textUndoCount->text = std::to_string(undos);
     undoPointer->SetActive(true);
 }
 

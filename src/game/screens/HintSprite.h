@@ -17,7 +17,7 @@ public:
     TutorialLevel* pointers = nullptr;           // steps 0 and 1
     std::function<void(int step, int tube)> aim;  // puts that step's pointer over the tube
     Engine::GameObject* undoPointer = nullptr;   // the hand over the undo button
-    UI::Text* textUndoCount = nullptr;           // beside it: "UNDO n"
+    UI::Text* textUndoCount = nullptr;           // beside it: the undos to take
 
     void PointAt(int step, int tube);  // shows that step's pointer over the tube, and only it
     void PointAtUndo(int undos);       // shows the hand over undo with the count

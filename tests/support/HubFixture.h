@@ -6,6 +6,7 @@
 //   RecordingFactory  the hub's module factory, journalling each module it makes (in the order
 //                     the hub asks), with fakes where a test must see or drive a module
 //   HubTest           builds a dispatcher scene with the hub, a listener and whatever else
+//   LifecycleSteps    pause, resume and quit, each with whether a save must follow it
 
 #include <gtest/gtest.h>
 
@@ -367,5 +368,20 @@ protected:
     fwtest::Recorder* m_Listener = nullptr;
     Journal m_Bindings;
 };
+
+// The lifecycle steps after which the save must (pause, quit) or must not (resume) run.
+struct LifecycleStep {
+    const char* name;
+    std::function<void()> step;
+    bool saved;
+};
+
+inline std::vector<LifecycleStep> LifecycleSteps() {
+    return {
+        {"pause", [] { Engine::World::Instance().Pause(true); }, true},
+        {"resume", [] { Engine::World::Instance().Pause(false); }, false},
+        {"quit", [] { Engine::World::Instance().Quit(); }, true},
+    };
+}
 
 }  // namespace hubtest

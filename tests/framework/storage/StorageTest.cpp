@@ -9,7 +9,7 @@
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Md5.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "support/TestSupport.h"
+#include "support/StoreFixture.h"
 
 namespace {
 
@@ -35,18 +35,7 @@ namespace {
 
 using ZEQ::SecurityPlayerPrefs;
 
-class StorageTest : public testsupport::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        m_Store = std::make_shared<Platform::MemoryPreferenceStore>();
-        Platform::Preferences::SetStore(m_Store);
-    }
-    std::shared_ptr<ZEQ::IJsonService> m_Json = std::make_shared<ZEQ::JsonDotNetModule>();
-    std::shared_ptr<Platform::MemoryPreferenceStore> m_Store;
-    ZEQ::PlayerPrefsModule m_Plain{m_Json};
-    ZEQ::SecurePlayerPrefsModule m_Secure{m_Json};
-};
+class StorageTest : public testsupport::MemoryStoreTest {};
 
 bool IsLowerHex(const std::string& s) {
     for (char c : s)

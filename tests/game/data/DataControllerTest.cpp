@@ -95,19 +95,8 @@ TEST_F(DataControllerTest, BeingLocatedPublishesTheConfigurationAndTheBallPictur
     EXPECT_NE(Controllers::Get<DataController>(), nullptr);
 }
 
-struct SaveCase {
-    const char* name;
-    std::function<void()> step;
-    bool saved;
-};
-
 TEST_F(DataControllerTest, PauseAndQuitWriteTheRecordResumeDoesNot) {
-    const SaveCase cases[] = {
-        {"pause", [] { Engine::World::Instance().Pause(true); }, true},
-        {"resume", [] { Engine::World::Instance().Pause(false); }, false},
-        {"quit", [] { Engine::World::Instance().Quit(); }, true},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : LifecycleSteps()) {
         SCOPED_TRACE(c.name);
         NextRun(false);
         DataController* data = DataScene();

@@ -1,5 +1,6 @@
-// The retention day counters: across calendar days, with the clock moved back, and with damaged
-// stored entries, which are logged, kept aside and seeded again.
+// The retention day counters over a server clock the test sets: days of use and days since the
+// first use on the local calendar, across days, with the clock moved back, and with damaged stored
+// entries, which are logged, kept aside and seeded again.
 
 #include "AnalyticsTestSupport.h"
 #include "framework/storage/PlayerPrefsModule.h"
@@ -12,6 +13,7 @@ namespace {
 using Engine::LogSeverity;
 using Platform::DateTime;
 
+// A server-time service whose "now" the test sets.
 class SetClock final : public ZEQ::ITimeServer {
 public:
     void SetCheckType(ZEQ::TimeCheckType) override {}
@@ -68,6 +70,34 @@ TEST_F(RetentionTest, CountersFollowCalendarDaysAndTheClockMovedBack) {
         EXPECT_EQ(m_Retention.GetCountDate(), s.countDate);
         EXPECT_EQ(m_Retention.GetCountDay(), s.countDay);
         EXPECT_EQ(Stored("Retention.FirstTime"), std::to_string(Local(10, 10).Ticks())) << "never moves";
+        EXPECT_EQ(Stored("Retention.LastTime"), std::to_string(s.now.Ticks()));
+        EXPECT_EQ(m_Data->GetInt("Retention.CountDate", 0), s.countDate);
+        EXPECT_EQ(m_Data->GetInt("Retention.CountDay", 0), s.countDay);
+    }
+}
+
+// The day boundary is the calendar's, not 24 hours: 23 hours later on the next date is a new day
+// of use but not yet a new day since the first use.
+TEST_F(RetentionTest, DaysOfUseAndDaysSinceTheFirstUseFollowTheLocalCalendar) {
+    const struct {
+        const char* name;
+        DateTime now;
+        int countDate;
+        int countDay;
+    } steps[] = {
+        {"first use, 10 March 10:00", Local(10, 10), 1, 1},
+        {"later the same day", Local(10, 20), 1, 1},
+        {"next day, 23 hours after the first use", Local(11, 9), 2, 1},
+        {"next day, 25 hours after", Local(11, 11), 2, 2},
+        {"clock set back two days and more", Local(8, 9), 3, 2},
+        {"12 hours before the first use", Local(9, 22), 4, 1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(UpdateAt(s.now));
+        EXPECT_EQ(m_Retention.GetCountDate(), s.countDate);
+        EXPECT_EQ(m_Retention.GetCountDay(), s.countDay);
+        EXPECT_EQ(Stored("Retention.FirstTime"), std::to_string(Local(10, 10).Ticks()));
         EXPECT_EQ(Stored("Retention.LastTime"), std::to_string(s.now.Ticks()));
         EXPECT_EQ(m_Data->GetInt("Retention.CountDate", 0), s.countDate);
         EXPECT_EQ(m_Data->GetInt("Retention.CountDay", 0), s.countDay);

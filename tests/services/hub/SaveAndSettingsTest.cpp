@@ -37,19 +37,8 @@ TEST_F(SaveTest, ServiceDataSurvivesPauseAndIsReadByTheNextRun) {
     EXPECT_FALSE(hub->IsNewInstall()) << "the first-run flag was made durable with the save";
 }
 
-struct SaveCase {
-    const char* name;
-    std::function<void()> step;
-    bool saved;
-};
-
 TEST_F(SaveTest, PauseAndQuitSaveAndFlushResumeDoesNot) {
-    const SaveCase cases[] = {
-        {"pause", [] { Engine::World::Instance().Pause(true); }, true},
-        {"resume", [] { Engine::World::Instance().Pause(false); }, false},
-        {"quit", [] { Engine::World::Instance().Quit(); }, true},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : LifecycleSteps()) {
         SCOPED_TRACE(c.name);
         NextRun(false);
         Scene();

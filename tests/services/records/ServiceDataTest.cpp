@@ -9,7 +9,7 @@
 #include "framework/storage/SecurityPlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "services/records/ServiceData.h"
-#include "support/TestSupport.h"
+#include "support/StoreFixture.h"
 
 namespace {
 
@@ -18,19 +18,7 @@ using ZEQ::TimeCheckType;
 
 static_assert(std::is_same_v<std::underlying_type_t<TimeCheckType>, std::int32_t>);
 
-class ServiceDataTest : public testsupport::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        m_Store = std::make_shared<Platform::MemoryPreferenceStore>();
-        Platform::Preferences::SetStore(m_Store);
-    }
-
-    std::shared_ptr<ZEQ::IJsonService> m_Json = std::make_shared<ZEQ::JsonDotNetModule>();
-    std::shared_ptr<Platform::MemoryPreferenceStore> m_Store;
-    ZEQ::PlayerPrefsModule m_Plain{m_Json};
-    ZEQ::SecurePlayerPrefsModule m_Secure{m_Json};
-};
+class ServiceDataTest : public testsupport::MemoryStoreTest {};
 
 TEST_F(ServiceDataTest, ANewRecordIsOfflineWithoutFallback) {
     const ServiceData fresh;

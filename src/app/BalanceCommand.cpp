@@ -331,6 +331,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
     std::vector<Measure> measures(deals.size());
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(o.jobs));
     for (int j = 0; j < o.jobs; ++j) {
         workers.emplace_back([&] {
             for (std::size_t i = next++; i < deals.size(); i = next++)

@@ -312,8 +312,7 @@ HintSprite* BuildHint(LevelSprite& board, GroupGamePlayUI& playScreen) {
     }
     hint->pointers = set->AddComponent<TutorialLevel>();
     set->SetActive(false);
-    std::vector<Engine::Ref<TubeAnchor>> refs;
-    for (TubeAnchor* anchor : anchors) refs.emplace_back(anchor);
+    std::vector<Engine::Ref<TubeAnchor>> refs(anchors.begin(), anchors.end());
     hint->aim = [refs](int step, int tube) {
         if (step < 0 || static_cast<std::size_t>(step) >= refs.size()) return;
         if (TubeAnchor* anchor = refs[static_cast<std::size_t>(step)].Get()) {

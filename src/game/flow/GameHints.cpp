@@ -76,6 +76,8 @@ void GameHints::OnLevelStart() {
     m_LastState.reset();
     m_NeedStart = true;
     m_Fair = true;
+    m_StartBalls = 0;
+    m_StartBonus = false;
     m_Fewest.reset();
     m_FewestDecided = false;
     m_WonMoves.reset();
@@ -310,7 +312,9 @@ void GameHints::Update() {
     RefreshButtons();
     const BoardState state = board->State();
 
-    if (m_NeedStart && !gameController->IsWinScreenUp()) StartFewest();
+    // Also after a win that came before this level's first frame: the start is the won board
+    // with its moves taken back.
+    if (m_NeedStart) StartFewest();
     if (m_Fair && (board->BonusTubeShown() != m_StartBonus || BallCount(state) != m_StartBalls) && !m_NeedStart &&
         m_StartBalls > 0) {
         m_Fair = false;  // a booster changed the board: the start's fewest no longer applies

@@ -2,6 +2,10 @@
 // winnable deal stands as it was dealt.
 #include <gtest/gtest.h>
 
+#include "FlowFixture.h"
+#include "framework/Pool.h"
+#include "game/records/GameExtras.h"
+
 #include "board/BoardLimits.h"
 #include "board/generator/LevelGenerator.h"
 #include "board/generator/RandomSeeds.h"
@@ -54,6 +58,29 @@ TEST_F(SolvableDealTest, AWinnableDealStandsAsDealt) {
     EXPECT_EQ(result.redeals, 0);
     ASSERT_EQ(result.level.tubeData.size(), first.tubeData.size());
     for (std::size_t i = 0; i < first.tubeData.size(); ++i) EXPECT_EQ(result.level.tubeData[i].balls, first.tubeData[i].balls);
+}
+
+// Through the level start: the same seeding deals the unsolvable board with the switch off, and
+// another one, with the re-deal logged, with it on.
+class SolvableDealFlowTest : public flowtest::FlowTest {};
+
+TEST_F(SolvableDealFlowTest, TheLevelStartDealsAgainOnlyWithTheSwitchOn) {
+    const int seed = SeedDealing(SolveStatus::Unsolvable, 1);
+    ASSERT_GE(seed, 1);
+    Build();
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Switches().constNumberTypeBall = COLOURS;
+        ZEQ::Pool::Get<GameExtras>()->solvableDealsOnly = on;
+        m_Log->Clear();
+        SeedAllRandomSources(seed);
+        ASSERT_TRUE(Game().StartLevel(5));
+        BoardState shown;
+        for (const auto& balls : ShownTubes()) shown.tubes.push_back({balls, MAX_BALL_IN_TUBE, true});
+        const SolveStatus status = BoardSolver::Solve(shown, ColourRule::Match, {120.0, std::size_t{512} << 20}).status;
+        EXPECT_EQ(status == SolveStatus::Unsolvable, !on);
+        EXPECT_EQ(Logged(Engine::LogSeverity::Message, "level 6 dealt again"), on);
+    }
 }
 
 }  // namespace

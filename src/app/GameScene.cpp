@@ -42,6 +42,7 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     Engine::GameObject* holder = world.CreateObject("ModuleController");
     holder->AddComponent<ZEQModules::ModuleController>();
     h.cheatCode = devtools::AddCheatPanel(*holder, devtools);
+    devtools::AddGoogleSheetLoader(*holder, devtools);
 
     // Controllers that survive scene loads hang below the static container's node.
     h.staticObjects = world.CreateObject("StaticObjects");

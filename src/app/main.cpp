@@ -4,6 +4,7 @@
 
 #include "app/BalanceCommand.h"
 #include "app/HeadlessJob.h"
+#include "app/ImportCommand.h"
 #include "app/Options.h"
 #include "app/SolveCommand.h"
 #include "app/WindowJob.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
         return app::RunSolveCommand({args.begin() + 1, args.end()}, std::cin, std::cout, std::cerr);
     if (!args.empty() && args[0] == "balance")
         return app::RunBalanceCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "import")
+        return app::RunImportCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     std::string error;
     auto options = app::ParseOptions(args, error);
     if (!options) {

@@ -18,6 +18,13 @@ ZEQModules::CheatCode* AddCheatPanel(Engine::GameObject& moduleHolder, const Dev
     return panel;
 }
 
+ZEQModules::GoogleSheetToCSV* AddGoogleSheetLoader(Engine::GameObject& moduleHolder, const DevToolsSettings& settings) {
+    auto* loader = moduleHolder.CreateChild("GoogleSheetToCSV")->AddComponent<ZEQModules::GoogleSheetToCSV>();
+    loader->documentBaseUrl = settings.sheet.documentBaseUrl;
+    loader->testUrl = settings.sheet.testUrl;
+    return loader;
+}
+
 ZEQModules::CheatCodeController* AddCheatCodeController(Engine::GameObject& dispatcher,
                                                         const DevToolsSettings& settings) {
     auto* controller = dispatcher.CreateChild("CheatCodeController")->AddComponent<ZEQModules::CheatCodeController>();

@@ -27,7 +27,15 @@ DevToolsSettingsLoad Finish(const std::optional<std::string>& text, ConfigErrors
 DevToolsSettingsLoad DevToolsSettingsLoader::Load(const std::filesystem::path& assetsFolder) {
     const auto path = assetsFolder / FOLDER / SETTINGS_FILE;
     ConfigErrors errors(path.string());
-    return Finish(ConfigJson::ReadFileText(path, errors), errors);
+    DevToolsSettingsLoad load = Finish(ConfigJson::ReadFileText(path, errors), errors);
+    GoogleSheetSettingsLoad sheet = GoogleSheetSettingsLoader::Load(assetsFolder);
+    for (auto& e : sheet.errors) load.errors.push_back(std::move(e));
+    if (!load.errors.empty()) {
+        load.settings.reset();
+    } else {
+        load.settings->sheet = *sheet.settings;
+    }
+    return load;
 }
 
 DevToolsSettingsLoad DevToolsSettingsLoader::LoadText(std::string_view text, const std::string& file) {

@@ -3,6 +3,8 @@
 //   password     what opens the cheat panel outside the editor; compared trimmed and
 //                lower-cased; empty is refused. Never written to the log or an error.
 //   maxSetLevel  the highest level number "Set Level" takes (1 or more)
+// Load also reads the spreadsheet import's settings from devtools/google_sheet.json into `sheet`
+// (GoogleSheetSettings.h); LoadText reads the one file's text and leaves `sheet` as it is.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,12 +15,14 @@
 
 #include "devtools/CheatCode.h"
 #include "devtools/CheatCodeController.h"
+#include "devtools/sheets/GoogleSheetSettings.h"
 #include "platform/json/ConfigError.h"
 #include "platform/json/RecordFields.h"
 
 struct DevToolsSettings {
     std::string password = ZEQModules::CheatCodeSettings::DEFAULT_PASSWORD;
     std::int32_t maxSetLevel = ZEQModules::CheatCodeController::DEFAULT_MAX_SET_LEVEL;
+    GoogleSheetSettings sheet;  // a file of its own, not a field of cheat_code.json
 };
 
 template <>

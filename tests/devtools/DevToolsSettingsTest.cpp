@@ -11,6 +11,8 @@ TEST(DevToolsSettings, TheShippedFileLoads) {
     ASSERT_TRUE(load.settings) << (load.errors.empty() ? "" : load.errors[0].Text());
     EXPECT_EQ(load.settings->password, "mox907318");
     EXPECT_EQ(load.settings->maxSetLevel, 1'000'000);
+    // The spreadsheet import's file comes with it.
+    EXPECT_EQ(load.settings->sheet.documentBaseUrl, "https://docs.google.com/spreadsheets/d/");
 }
 
 TEST(DevToolsSettings, BadFilesNameTheFieldAndRule) {

@@ -112,8 +112,16 @@ void Client::Start(const std::shared_ptr<Request>& request, const RequestOptions
     curl_easy_setopt(easy, CURLOPT_URL, request->Url().c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // A redirect is handed back as it is: following one could lead anywhere and for any time.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // A redirect is handed back as it is unless the caller allows a bounded number: following
+    // them freely could lead anywhere and for any time.
+    if (options.maxRedirects > 0) {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+        const bool secure = request->Url().size() >= 6 && (request->Url()[4] == 's' || request->Url()[4] == 'S');
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    } else {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    }
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeout.value_or(m_Timeout)));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      Milliseconds(options.connectTimeout.value_or(m_ConnectTimeout)));

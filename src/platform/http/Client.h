@@ -13,9 +13,9 @@
 //   Reset()                    cancels everything (no callbacks run), settings back to defaults
 //
 // Every request is bounded: a time-out (10 s unless set), a connect time-out (5 s unless set),
-// a body cap (1 MiB unless set), and no redirects followed (a 3xx comes back as it is). The
-// game guards "one request in flight" per service, so a request that could hang, or bounce
-// between redirects, would stop that service for good.
+// a body cap (1 MiB unless set), and no redirects followed (a 3xx comes back as it is) unless
+// the request's options allow a few. The game guards "one request in flight" per service, so a
+// request that could hang, or bounce between redirects, would stop that service for good.
 //
 // Callbacks run inside Poll(), in completion order; one that throws is logged at exception
 // severity and the others still run. A callback may start requests (they begin transferring at

@@ -28,6 +28,9 @@ struct RequestOptions {
     std::optional<std::chrono::milliseconds> timeout;         // the whole request
     std::optional<std::chrono::milliseconds> connectTimeout;  // reaching the server
     std::optional<std::size_t> maxBodyBytes;
+    // Redirects followed, at most this many (0: none, a 3xx comes back as it is). A redirect
+    // never leaves https for http; a request that starts on http may go on to either.
+    int maxRedirects = 0;
 };
 
 class Request {

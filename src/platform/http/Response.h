@@ -4,7 +4,8 @@
 //   networkError  no usable answer: could not resolve or connect, timed out, the body was too
 //                 large, the address was refused, or the request was cancelled
 //   httpError     an answer came, with a status of 400 or more
-//   neither       an answer with a status below 400 (a 3xx included: redirects are not followed)
+//   neither       an answer with a status below 400 (a 3xx included when redirects are not
+//                 followed, see RequestOptions::maxRedirects)
 
 #include <string>
 #include <string_view>

@@ -19,6 +19,10 @@
 // as JSON numbers; date-times as ISO 8601 text. Reading matches member names without regard to
 // case (an exact name wins), keeps the construction value of a member the text leaves out, skips
 // members the record does not have, and refuses a value of the wrong type, naming the field.
+//
+// Each field also carries its value's Shape (ShapeOf<V>): the kind of value, the fields of a
+// record, the element of a list, the named members of an enumeration (EnumMembers<E>), so that
+// code reading other forms of text (a spreadsheet) can tell what a field takes.
 
 #include <cmath>
 #include <charconv>
@@ -30,6 +34,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -46,12 +51,43 @@ struct Description;  // specialise with: static const RecordType<T>& Get();
 template <class T>
 concept Described = requires { Description<T>::Get(); };
 
+// Names for the members of an enumeration, where a reader of text (a spreadsheet cell) must know
+// which values are defined. Specialise with: static const std::vector<std::pair<std::string, E>>& Get();
+template <class E>
+struct EnumMembers;
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires { EnumMembers<E>::Get(); };
+
+// What kind of value a field holds, seen from outside the record's C++ type: the spreadsheet
+// mapping decides from it how a cell's text becomes the field's value.
+enum class ValueKind { Bool, Integer, Float, Text, Enum, DateTime, List, Record, OptionalRecord };
+
+struct Shape {
+    struct NamedShape {
+        std::string name;
+        const Shape* shape = nullptr;
+    };
+    ValueKind kind = ValueKind::Record;
+    const Shape* element = nullptr;                               // List: of what
+    std::vector<NamedShape> fields;                               // Record: the writable fields, in order
+    std::vector<std::pair<std::string, std::int64_t>> members;    // Enum: the named members (empty: no names)
+    std::function<Json()> construct;                              // the JSON of a value as constructed
+    // The value read as the field would read it and written back: the one JSON form of it, or
+    // nothing with the reader's error (a whole number out of range, a text for a number ...).
+    std::function<std::optional<Json>(const Json&, std::string& error)> normalise;
+};
+
+template <class V>
+const Shape& ShapeOf();
+
 template <class T>
 struct Field {
     std::string name;
     bool readOnly = false;  // a property: written after the fields, never read
     std::function<Json(const T&)> write;
     std::function<bool(T&, const Json&, std::string& error)> read;  // empty for properties
+    const Shape& (*shape)() = nullptr;                               // the value's shape
 };
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
@@ -261,6 +297,7 @@ Field<T> Member(std::string name, V T::*member) {  // NOLINT(performance-unneces
         t.*member = std::move(value);
         return true;
     };
+    f.shape = &ShapeOf<V>;
     return f;
 }
 
@@ -270,7 +307,57 @@ Field<T> Property(std::string name, V (T::*getter)() const) {  // NOLINT(perform
     f.name = std::move(name);
     f.readOnly = true;
     f.write = [getter](const T& t) { return Value<std::decay_t<V>>::Write((t.*getter)()); };
+    f.shape = &ShapeOf<std::decay_t<V>>;
     return f;
+}
+
+// ---- shapes ----------------------------------------------------------------------------------
+
+template <class V>
+struct IsList : std::false_type {};
+template <class E>
+struct IsList<std::vector<E>> : std::true_type {};
+
+template <class V>
+const Shape& ShapeOf() {
+    static const Shape shape = [] {
+        Shape s;
+        s.construct = [] { return Value<V>::Write(V{}); };
+        s.normalise = [](const Json& j, std::string& error) -> std::optional<Json> {
+            V value{};
+            if (!Value<V>::Read(j, value, error)) return std::nullopt;
+            Json written = Value<V>::Write(value);
+            if (written.is_null() && !j.is_null()) return (error = "the number is out of range"), std::nullopt;
+            return written;
+        };
+        if constexpr (std::is_same_v<V, bool>) {
+            s.kind = ValueKind::Bool;
+        } else if constexpr (std::is_enum_v<V>) {
+            s.kind = ValueKind::Enum;
+            if constexpr (NamedEnum<V>)
+                for (const auto& [name, value] : EnumMembers<V>::Get())
+                    s.members.emplace_back(name, static_cast<std::int64_t>(value));
+        } else if constexpr (std::is_integral_v<V>) {
+            s.kind = ValueKind::Integer;
+        } else if constexpr (std::is_floating_point_v<V>) {
+            s.kind = ValueKind::Float;
+        } else if constexpr (std::is_same_v<V, std::string>) {
+            s.kind = ValueKind::Text;
+        } else if constexpr (std::is_same_v<V, Platform::DateTime>) {
+            s.kind = ValueKind::DateTime;
+        } else if constexpr (IsList<V>::value) {
+            s.kind = ValueKind::List;
+            s.element = &ShapeOf<typename V::value_type>();
+        } else if constexpr (Described<V>) {
+            s.kind = ValueKind::Record;
+            for (const auto& f : Description<V>::Get().Fields())
+                if (!f.readOnly) s.fields.push_back({f.name, &f.shape()});
+        } else {
+            s.kind = ValueKind::OptionalRecord;  // std::shared_ptr<R>, the one other value we describe
+        }
+        return s;
+    }();
+    return shape;
 }
 
 // ---- JSON text -------------------------------------------------------------------------------

@@ -1,0 +1,211 @@
+#include "devtools/sheets/ConfigAsset.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "game/config/GameConfigLoader.h"
+#include "platform/json/ConfigJson.h"
+
+namespace ZEQModules {
+
+namespace {
+
+using Json = Records::Json;
+using L = GameConfigLoader;
+
+// The record type of a configuration file of the game, by its name.
+std::string TypeOfFile(const std::string& name) {
+    const auto names = L::FileNames();
+    if (std::find(names.begin(), names.end(), name) == names.end()) return "";
+    if (name == L::BASE_GAME_CONFIG_FILE) return "BaseGameConfig";
+    if (name == L::LEVEL_LIST_TUTORIAL_FILE || name == L::LEVEL_LIST_DESIGNED_FILE) return "LevelList";
+    if (name == L::GAME_RESOURCES_FILE) return "GameResources";
+    if (name == L::GAME_EXTRAS_FILE) return "GameExtras";
+    if (name.rfind("difficulty_v", 0) == 0) return "DifficultyConfig";
+    if (name.rfind("inter_delay_v", 0) == 0) return "InterDelayConfig";
+    return "";
+}
+
+std::string Joined(const std::vector<ConfigError>& errors) {
+    std::string text;
+    for (const ConfigError& e : errors) {
+        if (!text.empty()) text += '\n';
+        text += e.Text();
+    }
+    return text;
+}
+
+// A value on one line, with a space after each ":" and ",", as the authored files are written.
+// A float that is a whole number is written without its ".0", as an author would.
+void WriteInline(const Json& value, std::string& out) {
+    if (value.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!first) out += ", ";
+            first = false;
+            out += Json(it.key()).dump();
+            out += ": ";
+            WriteInline(it.value(), out);
+        }
+        out += '}';
+    } else if (value.is_array()) {
+        out += '[';
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (i) out += ", ";
+            WriteInline(value[i], out);
+        }
+        out += ']';
+    } else if (value.is_number_float() && std::isfinite(value.get<double>()) &&
+               value.get<double>() == std::trunc(value.get<double>()) && std::fabs(value.get<double>()) < 1e15) {
+        out += Json(static_cast<std::int64_t>(value.get<double>())).dump();
+    } else {
+        out += value.dump();
+    }
+}
+
+// Writes the whole file: temporary file, flushed to disk, then renamed over the old one, so a
+// crash or a full disk leaves the old file or the new one, never half of one.
+bool WriteAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
+    const std::filesystem::path temporary =
+        file.parent_path() / ("." + file.filename().string() + ".import-" + std::to_string(::getpid()));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t written = 0; ok && written < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else written += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok) {
+        ok = ::close(fd) == 0;
+    } else {
+        ::close(fd);
+    }
+    if (ok) ok = std::rename(temporary.c_str(), file.c_str()) == 0;
+    if (!ok) {
+        error = "cannot write " + file.string() + ": " + std::strerror(errno);
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+    }
+    return ok;
+}
+
+}  // namespace
+
+const std::vector<AssetType>& ConfigAsset::Types() {
+    static const std::vector<AssetType> types = {
+        {"BaseGameConfig", &Records::ShapeOf<BaseGameConfig>(), L::BASE_GAME_CONFIG_FILE},
+        {"LevelList", &Records::ShapeOf<LevelList>(), L::LEVEL_LIST_DESIGNED_FILE},
+        {"GameResources", &Records::ShapeOf<GameResources>(), L::GAME_RESOURCES_FILE},
+        {"DifficultyConfig", &Records::ShapeOf<DifficultyConfig>(), L::DifficultyFile(0)},
+        {"InterDelayConfig", &Records::ShapeOf<InterDelayConfig>(), L::InterDelayFile(1)},
+        {"GameExtras", &Records::ShapeOf<GameExtras>(), L::GAME_EXTRAS_FILE},
+    };
+    return types;
+}
+
+std::optional<ConfigAsset> ConfigAsset::Open(const std::filesystem::path& file, const std::string& typeName,
+                                             std::string& error, bool& usage) {
+    usage = false;
+    const std::string fileName = file.filename().string();
+    const std::string fromName = TypeOfFile(fileName);
+    if (!fromName.empty() && !typeName.empty() && typeName != fromName) {
+        usage = true;
+        error = fileName + " holds a " + fromName + ", not a " + typeName;
+        return std::nullopt;
+    }
+    const std::string wanted = fromName.empty() ? typeName : fromName;
+    if (wanted.empty()) {
+        usage = true;
+        error = fileName + " is not one of the game's configuration files: name its record type with --type";
+        return std::nullopt;
+    }
+    const auto& types = Types();
+    const auto type = std::find_if(types.begin(), types.end(), [&](const AssetType& t) { return t.name == wanted; });
+    if (type == types.end()) {
+        usage = true;
+        error = "no configuration record is called " + wanted + " (";
+        for (std::size_t i = 0; i < types.size(); ++i) error += (i ? ", " : "") + types[i].name;
+        error += ")";
+        return std::nullopt;
+    }
+
+    ConfigErrors errors(file.string());
+    const auto text = ConfigJson::ReadFileText(file, errors);
+    std::optional<Json> json;
+    if (text) json = ConfigJson::ReadText(*text, errors);
+    if (json && !json->is_object()) errors.Fail("", "the file holds no JSON object");
+    if (!errors.Empty()) {
+        error = Joined(errors.Take());
+        return std::nullopt;
+    }
+    ConfigAsset asset;
+    asset.m_File = file;
+    asset.m_Name = file.stem().string();
+    asset.m_Type = *type;
+    asset.m_Type.checkFile = fromName.empty() ? type->checkFile : fileName;
+    asset.m_Content = std::move(*json);
+    asset.m_FileText = *text;
+    asset.m_Text = *text;
+    return asset;
+}
+
+bool ConfigAsset::Replace(Json content, std::string& error) {
+    std::string text = Format(content);
+    const auto errors = GameConfigLoader::CheckText(m_Type.checkFile, text, m_File.string());
+    if (!errors.empty()) {
+        error = Joined(errors);
+        return false;
+    }
+    m_Content = std::move(content);
+    m_Text = std::move(text);
+    return true;
+}
+
+bool ConfigAsset::Save(std::string& error) {
+    if (!IsDirty()) return true;
+    if (!WriteAtomically(m_File, m_Text, error)) return false;
+    m_FileText = m_Text;
+    return true;
+}
+
+std::string ConfigAsset::Format(const Json& json) {
+    if (!json.is_object() || json.empty()) {
+        std::string out;
+        WriteInline(json, out);
+        return out + "\n";
+    }
+    std::string out = "{\n";
+    bool first = true;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out += "  " + Json(it.key()).dump() + ": ";
+        const Json& value = it.value();
+        if (value.is_array() && !value.empty()) {
+            out += "[\n";
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                out += "    ";
+                WriteInline(value[i], out);
+                out += i + 1 < value.size() ? ",\n" : "\n";
+            }
+            out += "  ]";
+        } else {
+            WriteInline(value, out);
+        }
+    }
+    return out + "\n}\n";
+}
+
+}  // namespace ZEQModules

@@ -8,6 +8,7 @@
 #include "devtools/DevToolsScene.h"
 #include "game/flow/ABTestController.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameHints.h"
 #include "game/flow/GameSounds.h"
 #include "game/screens/GroupGamePlayUI.h"
 #include "game/screens/HelpsClearOfBanner.h"
@@ -132,6 +133,11 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
         h.game->confettiDirection = screens.confettiDirection;
         h.game->tutorialSprite = screens.tutorial;
         h.game->groupGameOver = screens.winScreen;
+        // After the game controller, so the play screen is wired when it wakes.
+        h.hints = h.dispatcher->CreateChild("GameHints")->AddComponent<GameHints>();
+        h.hints->gameController = h.game;
+        h.hints->hintSprite = screens.hint;
+        h.game->gameHints = h.hints;
 
         h.cheatCodeController = devtools::AddCheatCodeController(*h.dispatcher, devtools);
     }

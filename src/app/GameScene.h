@@ -12,6 +12,7 @@
 
 class DataController;
 class GameController;
+class GameHints;
 class GamePlaySprite;
 class LevelSprite;
 class SettingsUI;
@@ -46,6 +47,7 @@ struct SceneHandles {
     ZEQ::ServicesController* services = nullptr;
     DataController* data = nullptr;
     GameController* game = nullptr;         // with the game flow (a services configuration given)
+    GameHints* hints = nullptr;             // with the game flow: the hints and the fewest-moves line
     ZEQ::ABTestController* abTest = nullptr;
     ZEQ::WavesController* waves = nullptr;
     ZEQ::ConsentController* consent = nullptr;  // the start-up consent gate (with the services)

@@ -5,6 +5,7 @@
 
 #include "devtools/DeveloperKeys.h"
 #include "app/LevelJson.h"
+#include "game/screens/SettingsUI.h"
 #include "devtools/PoolRecords.h"
 #include "devtools/CheatCode.h"
 #include "app/SolveJson.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/RectTransform.h"
 #include "framework/Pool.h"
 #include "game/flow/ABTestController.h"
+#include "game/flow/BoardSearch.h"
+#include "game/flow/GameHints.h"
 #include "game/records/PlayerSecret.h"
 #include "framework/storage/EncryptedPrefsUtility.h"
 #include "framework/storage/SecurityPlayerPrefs.h"
@@ -93,6 +96,8 @@ Json Error(const std::string& message) { return {{"ok", false}, {"error", messag
 
 HeadlessDriver::HeadlessDriver(const SceneHandles& scene, std::shared_ptr<Engine::CaptureSink> startLog)
     : m_Scene(scene), m_Log(std::move(startLog)) {
+    // Searches off the main thread land at the first frame after they were asked, every run.
+    BoardSearchMode::waitInUpdate = true;
     if (m_Log) return;
     m_Log = std::make_shared<Engine::CaptureSink>();
     Engine::Log::AddSink(m_Log);
@@ -175,6 +180,7 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "tap_tube") return TapTube(command);
     if (cmd == "board") return Board();
     if (cmd == "solve") return Solve(command);
+    if (cmd == "hint") return Hint();
     if (cmd == "load_level") return LoadLevel(command);
     if (cmd == "tree") return Tree(command);
     if (cmd == "tap") return Tap(command);
@@ -264,6 +270,8 @@ Json HeadlessDriver::TapTube(const nlohmann::json& command) {
     if (!tube) return Error("there is no tube " + std::to_string(i));
     if (auto covered = CoveredByPanel()) return *covered;
     if (auto covered = CoveredByAd()) return *covered;
+    // The settings screen's backdrop covers the board as it does in the window.
+    if (m_Scene.settings && m_Scene.settings->IsOpen()) return {{"ok", true}, {"taken", false}, {"hit", "SettingsUI"}};
     const bool taken = tube->Touch();
     return {{"ok", true}, {"taken", taken}};
 }
@@ -639,6 +647,32 @@ Json HeadlessDriver::Solve(const nlohmann::json& command) const {
     Json answer = {{"ok", true}};
     answer.update(SolveAnswer(board->State(), request));
     return answer;
+}
+
+Json HeadlessDriver::Hint() {
+    GameHints* hints = m_Scene.hints;
+    if (!hints || !m_Scene.board) return Error("there is no game");
+    // A hint the button asked for is on its way: it lands, and shows, in the next frame.
+    if (hints->HintPending()) {
+        hints->WaitForSearches();
+        RunFrames(1);
+    }
+    const HintAnswer answer = hints->FindNow();
+    Json move = nullptr, undos = nullptr;
+    if (answer.kind == HintAnswer::Kind::Move) move = Json::array({answer.move.tubeStart, answer.move.tubeDestination});
+    if (answer.kind == HintAnswer::Kind::Undo) undos = answer.undos;
+    Json shown = nullptr;
+    if (const auto& onScreen = hints->ShownHint()) {
+        const HintSprite* sprite = m_Scene.hints->hintSprite;
+        shown = {{"kind", KindName(onScreen->kind)},
+                 {"step", sprite && sprite->ShownStep() >= 0 ? Json(sprite->ShownStep()) : Json(nullptr)},
+                 {"tube", sprite && sprite->ShownTube() >= 0 ? Json(sprite->ShownTube()) : Json(nullptr)},
+                 {"undoShown", sprite && sprite->UndoShown()}};
+    }
+    Json answerJson = {{"ok", true}, {"kind", KindName(answer.kind)}, {"move", move}, {"undos", undos},
+                       {"shown", shown}, {"hintsLeft", hints->HintsLeft()}};
+    if (answer.kind == HintAnswer::Kind::Unknown) answerJson["reason"] = answer.reason;
+    return answerJson;
 }
 
 Json HeadlessDriver::Tree(const nlohmann::json& command) const {

@@ -29,6 +29,7 @@
 #include "game/records/DifficultyConfig.h"
 #include "game/records/InterDelayConfig.h"
 #include "platform/scene/Log.h"
+#include "platform/text/NumberText.h"
 
 extern char** environ;
 
@@ -59,10 +60,8 @@ std::optional<long> ParseWhole(const std::string& text) {
 }
 
 std::optional<double> ParseNumber(const std::string& text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) return std::nullopt;
+    const std::optional<double> value = Platform::Text::ParseDouble(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

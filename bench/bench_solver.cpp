@@ -4,16 +4,19 @@
 // Each case runs once over all deals and reports, as counters: the shares solved, proved
 // unsolvable and undecided, the median and 99th-percentile time of one search (ms), the median
 // fewest moves (the fewest-moves cases) and the largest table one search built (MiB).
-// Caps of one search: 10 s and 512 MiB.
+// Caps of one search: 10 s and 512 MiB. BM_Hint: the hint's search on 12-colour deals after 0,
+// 15 and 30 random legal moves, with the shares of its answers.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <vector>
 
 #include "board/generator/LevelGenerator.h"
 #include "board/generator/RandomSeeds.h"
 #include "board/rules/BoardRules.h"
+#include "board/solver/BoardHint.h"
 #include "board/solver/BoardSolver.h"
 #include "framework/Pool.h"
 #include "game/records/Game.h"
@@ -82,12 +85,59 @@ void Run(benchmark::State& state, bool fewest) {
     }
 }
 
+// The hint's search, as the game runs it on its worker: on the deals after `moves` random legal
+// moves (the history handed over for undo), with the hint's own caps (5 s, 256 MiB). A board
+// the random moves lost is judged too: the search walks back through the history.
+void BM_Hint(benchmark::State& state) {
+    const int colours = static_cast<int>(state.range(0));
+    const int played = static_cast<int>(state.range(1));
+    const std::vector<BoardState> deals = Deals(colours, false);
+    std::vector<BoardState> boards;
+    std::vector<std::vector<MoveBallData>> histories;
+    std::mt19937 random(7);
+    for (const BoardState& deal : deals) {
+        BoardState b = deal;
+        std::vector<MoveBallData> history;
+        for (int i = 0; i < played && !BoardRules::IsWon(b); ++i) {
+            const auto moves = BoardRules::LegalMoves(b, ColourRule::Match);
+            if (moves.empty()) break;
+            const MoveBallData m = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random)];
+            b = *BoardRules::Apply(b, m);
+            history.push_back(m);
+        }
+        boards.push_back(b);
+        histories.push_back(history);
+    }
+    for (auto _ : state) {
+        std::vector<double> ms;
+        int move = 0, undo = 0, replay = 0, unknown = 0;
+        for (std::size_t i = 0; i < boards.size(); ++i) {
+            const auto begin = std::chrono::steady_clock::now();
+            const HintAnswer a = BoardHint::FindHint(boards[i], histories[i], ColourRule::Match);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            move += a.kind == HintAnswer::Kind::Move;
+            undo += a.kind == HintAnswer::Kind::Undo;
+            replay += a.kind == HintAnswer::Kind::Replay;
+            unknown += a.kind == HintAnswer::Kind::Unknown;
+        }
+        state.counters["move"] = static_cast<double>(move) / DEALS;
+        state.counters["undo"] = static_cast<double>(undo) / DEALS;
+        state.counters["replay"] = static_cast<double>(replay) / DEALS;
+        state.counters["unknown"] = static_cast<double>(unknown) / DEALS;
+        state.counters["median_ms"] = Percentile(ms, 0.5);
+        state.counters["p99_ms"] = Percentile(ms, 0.99);
+        state.counters["max_ms"] = Percentile(ms, 1.0);
+    }
+}
+
 void BM_Solve(benchmark::State& state) { Run(state, false); }
 void BM_SolveFewest(benchmark::State& state) { Run(state, true); }
 
 // Arguments: colours, and 1 for the no-colour-rule variant.
 BENCHMARK(BM_Solve)->ArgsProduct({{7, 9, 12}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_SolveFewest)->ArgsProduct({{7, 9, 12}, {0}})->Iterations(1)->Unit(benchmark::kSecond);
+// Arguments: colours, and random moves played before the hint is asked for.
+BENCHMARK(BM_Hint)->ArgsProduct({{12}, {0, 15, 30}})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

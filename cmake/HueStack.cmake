@@ -7,11 +7,19 @@
 #   hs_benchmark       one Google Benchmark program
 #   hs_add_folders     add_subdirectory for a list of folders, failing on one not listed
 
-# hs_folder_library(<target> [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <files>...])
-# The folder's .cpp files, less EXCLUDE (the sources of a program kept in the same folder). A
-# folder of headers only is an INTERFACE library; a folder with neither fails.
+# hs_folder_library(<target> [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [EXCLUDE <files>...]
+#                   [DESKTOP <files>...] [WEB <files>...])
+# The folder's .cpp files, less EXCLUDE (the sources of a program kept in the same folder). Files
+# listed under DESKTOP are left out of the browser build, those under WEB out of the desktop
+# build (the two sides of one header). A folder of headers only is an INTERFACE library; a folder
+# with neither fails.
 function(hs_folder_library target)
-  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS;EXCLUDE;DESKTOP;WEB" ${ARGN})
+  if(HUESTACK_WEB)
+    list(APPEND A_EXCLUDE ${A_DESKTOP})
+  else()
+    list(APPEND A_EXCLUDE ${A_WEB})
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(excluded ${A_EXCLUDE})

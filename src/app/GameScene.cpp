@@ -4,9 +4,15 @@
 #include "app/ConsentScreen.h"
 #include "app/GameScreens.h"
 #include "app/LifecycleProbe.h"
+#include "app/SettingsScreen.h"
 #include "devtools/DevToolsScene.h"
 #include "game/flow/ABTestController.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameHints.h"
+#include "game/flow/GameSounds.h"
+#include "game/screens/GroupGamePlayUI.h"
+#include "game/screens/HelpsClearOfBanner.h"
+#include "game/screens/SettingsUI.h"
 #include "game/screens/TutorialSprite.h"
 #include "game/screens/WavesController.h"
 #include "game/config/GameConfig.h"
@@ -17,12 +23,16 @@
 #include "framework/ModuleController.h"
 #include "framework/Pool.h"
 #include "framework/StaticObjectsContainer.h"
+#include "platform/audio/Sounds.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
 
 namespace app {
 
 namespace {
 constexpr glm::vec4 NIGHT_SKY{0.1f, 0.1f, 0.1f, 1.0f};
+constexpr float LANDSCAPE_MATCH = 0.75f;
 
 template <class Probe>
 Probe* AddProbe(Engine::GameObject& parent, const char* name, SceneHandles& handles) {
@@ -60,6 +70,19 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     h.camera = AddBoardCamera(h.board, NIGHT_SKY,
                               CoveredBand(*screens.playScreen, screens.tutorial ? screens.tutorial->gameObject() : nullptr));
 
+    if (screens.playScreen->buttonUndo) {
+        auto* helps = screens.playScreen->buttonUndo->gameObject()->Parent()->AddComponent<HelpsClearOfBanner>();
+        helps->banner = screens.playScreen->bottomBannerWhiteBar;
+        // The captions under the helps reach 39 units below the row; they keep 12 clear of the banner.
+        helps->gap = 39.0f + 12.0f;
+    }
+    h.settings = BuildSettingsScreen(*screens.playScreen, HUESTACK_VERSION);
+    // Held sideways, the screens' widgets are drawn a quarter smaller than upright (a blend
+    // nearer the short side), which leaves the board a band a quarter taller; still finger-sized.
+    for (UI::CanvasScaler* scaler : Engine::FindObjectsOfType<UI::CanvasScaler>(true))
+        scaler->crossMatchWidthOrHeight = LANDSCAPE_MATCH;
+    h.settings->onPress = [] { Audio::Sounds::Instance().Play(GameSounds::BUTTON); };
+
     // The consent gate sits outside the dispatcher's branch, which it holds until consent is
     // settled: switching the dispatcher off must not hide it.
     if (config.services) h.consent = BuildConsentScreen(config.privacyPolicyUrl);
@@ -76,6 +99,9 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
         h.services->useEcpmWaterfall = config.ecpmWaterfall;
         Engine::GameObject* data = h.dispatcher->CreateChild("DataController");
         h.data = data->AddComponent<DataController>();
+        h.settings->onChanged = [data = Engine::Ref<DataController>(h.data)] {
+            if (DataController* controller = data.Get()) controller->SaveSettings();
+        };
         if (config.game) {
             h.data->baseGameConfig = config.game->baseGameConfig;
             h.data->gameResources = config.game->gameResources;
@@ -107,6 +133,11 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
         h.game->confettiDirection = screens.confettiDirection;
         h.game->tutorialSprite = screens.tutorial;
         h.game->groupGameOver = screens.winScreen;
+        // After the game controller, so the play screen is wired when it wakes.
+        h.hints = h.dispatcher->CreateChild("GameHints")->AddComponent<GameHints>();
+        h.hints->gameController = h.game;
+        h.hints->hintSprite = screens.hint;
+        h.game->gameHints = h.hints;
 
         h.cheatCodeController = devtools::AddCheatCodeController(*h.dispatcher, devtools);
     }

@@ -12,8 +12,10 @@
 
 class DataController;
 class GameController;
+class GameHints;
 class GamePlaySprite;
 class LevelSprite;
+class SettingsUI;
 struct DevToolsSettings;
 struct GameConfig;
 namespace ZEQ {
@@ -45,9 +47,11 @@ struct SceneHandles {
     ZEQ::ServicesController* services = nullptr;
     DataController* data = nullptr;
     GameController* game = nullptr;         // with the game flow (a services configuration given)
+    GameHints* hints = nullptr;             // with the game flow: the hints and the fewest-moves line
     ZEQ::ABTestController* abTest = nullptr;
     ZEQ::WavesController* waves = nullptr;
     ZEQ::ConsentController* consent = nullptr;  // the start-up consent gate (with the services)
+    SettingsUI* settings = nullptr;             // the settings screen and its gear
     ZEQModules::CheatCode* cheatCode = nullptr;                      // below the module holder
     ZEQModules::CheatCodeController* cheatCodeController = nullptr;  // with the game flow
 };

@@ -12,6 +12,7 @@
 #include "game/screens/GroupGameOver.h"
 #include "game/screens/GroupGameOverWinLose.h"
 #include "game/screens/GroupGamePlayUI.h"
+#include "game/screens/HintSprite.h"
 #include "game/screens/TutorialLevel.h"
 #include "game/screens/TutorialSprite.h"
 #include "game/screens/WavesController.h"
@@ -94,6 +95,21 @@ void Caption(GameObject& button, const std::string& text) {
     Label(*caption, text, 40, {1.0f, 1.0f, 1.0f, 0.85f});
 }
 
+// "No moves left", with undo and replay, over the middle of the board; the game shows it.
+void BuildNoMovesBanner(GameObject& root, GroupGamePlayUI& ui) {
+    constexpr float BUTTON = 150.0f;
+    // High on the screen, over the sky, so the stuck board stays in sight.
+    GameObject* banner = Widget(root, "NoMoves", {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 330}, {0, 560});
+    Fill(*banner, PANEL, UI::ImageShape::RoundedRect, 60);
+    Label(*Widget(*banner, "textNoMoves", {0.5f, 1.0f}, {0.5f, 1.0f}, {780, 100}, {0, -24}), "No moves left", 62, WHITE);
+    ui.buttonNoMovesUndo =
+        IconButton(*banner, "buttonUndo", {0.32f, 0.0f}, {0.5f, 0.0f}, BUTTON, {0, 40}, BOOSTER, UI::Icon::Undo);
+    ui.buttonNoMovesReplay =
+        IconButton(*banner, "buttonReplay", {0.68f, 0.0f}, {0.5f, 0.0f}, BUTTON, {0, 40}, BOOSTER, UI::Icon::Replay);
+    ui.noMoves = banner;
+    banner->SetActive(false);
+}
+
 GroupGamePlayUI* BuildPlayScreen() {
     constexpr float BUTTON = 190.0f;
     constexpr float TOP_BUTTON = 150.0f;
@@ -152,6 +168,14 @@ GroupGamePlayUI* BuildPlayScreen() {
     GameObject* removeOff = Stretched(*remove, "buttonShowAdRemoveBallDisable");
     ui->buttonShowAdRemoveBallDisable = Fill(*removeOff, DISABLED, UI::ImageShape::RoundedRect, BUTTON * 0.28f);
 
+    // The hint, beside undo; shown only while its switch is on (the game controls it).
+    ui->buttonHint = IconButton(*bottom, "buttonHint", {0.5f, 0.5f}, {0.5f, 0.5f}, BUTTON, {0, 0}, PANEL, UI::Icon::Hand);
+    Caption(*ui->buttonHint->gameObject(), "HINT");
+    ui->hintAdMark = AdMark(*ui->buttonHint->gameObject(), 66);
+    ui->hintAdMark->SetActive(false);
+    ui->buttonHint->gameObject()->SetActive(false);
+    BuildNoMovesBanner(*root, *ui);
+
     // A short note above the helps ("Nothing to undo"); it takes no press and fades by itself.
     GameObject* note = Widget(*root, "Message", {0.5f, 0.0f}, {0.5f, 0.0f}, {860, 96}, {0, 540});
     ui->message = Fill(*note, PANEL, UI::ImageShape::RoundedRect, 48);
@@ -203,6 +227,15 @@ GroupGameOver* BuildWinScreen() {
     screen->buttonNext = next->AddComponent<UI::Button>();
     Label(*Widget(*next, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 150}, {-36, 0}), "NEXT", 80, WHITE);
     IconImage(*Widget(*next, "Icon", {1.0f, 0.5f}, {1.0f, 0.5f}, {86, 86}, {-56, 0}), UI::Icon::Next, WHITE);
+
+    // The fewest-moves line and its star, between the banner and next; the game shows them.
+    GameObject* fewest = Widget(*root, "textFewestMoves", {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 90}, {60, -196});
+    screen->textFewestMoves = Label(*fewest, "", 50, WHITE);
+    fewest->SetActive(false);
+    GameObject* star = Widget(*root, "imageStar", {0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}, {-270, -196});
+    IconImage(*star, UI::Icon::Star, GOLD);
+    screen->imageStar = star;
+    star->SetActive(false);
 
     root->SetActive(false);
     return screen;
@@ -257,6 +290,52 @@ TutorialSprite* BuildTutorial(LevelSprite& board) {
     return tutorial;
 }
 
+// The hint's pointers (the tutorial's, over the tube to tap, then the target) and the hand over
+// the undo button.
+HintSprite* BuildHint(LevelSprite& board, GroupGamePlayUI& playScreen) {
+    GameObject* root = Engine::World::Instance().CreateObject("Hint");
+    auto* hint = root->AddComponent<HintSprite>();
+    auto material = Render::MakeMaterial("HintPointer", {1.0f, 0.86f, 0.32f, 1.0f});
+    GameObject* set = root->CreateChild("Pointers");
+    std::vector<TubeAnchor*> anchors;
+    for (int s = 0; s < 2; ++s) {
+        GameObject* step = set->CreateChild("Step" + std::to_string(s));
+        auto* anchor = step->AddComponent<TubeAnchor>();
+        anchor->board = &board;
+        anchors.push_back(anchor);
+        GameObject* pointer = step->CreateChild("pointer");
+        pointer->transform().SetLocalScale(glm::vec3(0.8f));
+        pointer->transform().SetLocalEulerAngles(glm::vec3(POINTER_LEAN, 0.0f, 0.0f));
+        auto* shape = pointer->AddComponent<Render::MeshRenderer>();
+        shape->shape = Render::Shape::Pointer;
+        shape->material = material;
+    }
+    hint->pointers = set->AddComponent<TutorialLevel>();
+    set->SetActive(false);
+    std::vector<Engine::Ref<TubeAnchor>> refs(anchors.begin(), anchors.end());
+    hint->aim = [refs](int step, int tube) {
+        if (step < 0 || static_cast<std::size_t>(step) >= refs.size()) return;
+        if (TubeAnchor* anchor = refs[static_cast<std::size_t>(step)].Get()) {
+            anchor->tubeIndex = tube;
+            anchor->Place();
+        }
+    };
+
+    if (playScreen.buttonUndo) {
+        // Over the top of the button, below the note the hint shows above the helps; the gold
+        // badge beside the hand (clear of the count bubble) counts the undos still to take.
+        GameObject* hand = Widget(*playScreen.buttonUndo->gameObject(), "hintUndo", {0.5f, 1.0f}, {0.5f, 0.0f},
+                                  {150, 110}, {-30, -56});
+        IconImage(*Widget(*hand, "Icon", {0.5f, 0.0f}, {0.5f, 0.0f}, {96, 96}, {0, 0}), UI::Icon::Hand, GOLD);
+        GameObject* badge = Widget(*hand, "Badge", {0.0f, 1.0f}, {0.5f, 0.5f}, {64, 64}, {10, -10});
+        Fill(*badge, GOLD, UI::ImageShape::Circle)->raycastTarget = false;
+        hint->textUndoCount = Label(*Stretched(*badge, "textUndoCount"), "1", 40, INK);
+        hint->undoPointer = hand;
+        hand->SetActive(false);
+    }
+    return hint;
+}
+
 std::vector<Render::ParticleBurst*> Bursts(GameObject& parent, int count, int pieces, glm::vec3 direction,
                                            float spread) {
     std::vector<Render::ParticleBurst*> bursts;
@@ -303,6 +382,7 @@ ScreenHandles BuildScreens(LevelSprite& board) {
     h.playScreen = BuildPlayScreen();
     h.winScreen = BuildWinScreen();
     h.tutorial = BuildTutorial(board);
+    h.hint = BuildHint(board, *h.playScreen);
 
     GameObject* confetti = world.CreateObject("Confetti");
     h.confetti = confetti->AddComponent<Confetti>();

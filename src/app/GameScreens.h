@@ -12,6 +12,7 @@ class Confetti;
 class ConfettiDirection;
 class GroupGameOver;
 class GroupGamePlayUI;
+class HintSprite;
 class LevelSprite;
 class TutorialSprite;
 namespace ZEQ {
@@ -27,12 +28,13 @@ struct ScreenHandles {
     GroupGamePlayUI* playScreen = nullptr;
     GroupGameOver* winScreen = nullptr;
     TutorialSprite* tutorial = nullptr;
+    HintSprite* hint = nullptr;  // "Hint": the hint's pointers
     Confetti* confetti = nullptr;
     ConfettiDirection* confettiDirection = nullptr;
     Render::MeshRenderer* waveMesh = nullptr;
 };
 
-// The event system, "GamePlayUI", "GameOverUI", "Tutorial", "Confetti", "ConfettiDirection" and
+// The event system, "GamePlayUI", "GameOverUI", "Tutorial", "Hint", "Confetti", "ConfettiDirection" and
 // the backdrop's "Waves" (scene roots); the tutorial pointers follow the tubes of `board`.
 ScreenHandles BuildScreens(LevelSprite& board);
 

@@ -5,10 +5,12 @@
 
 #include "devtools/DeveloperKeys.h"
 #include "app/LevelJson.h"
+#include "game/screens/SettingsUI.h"
 #include "devtools/PoolRecords.h"
 #include "devtools/CheatCode.h"
 #include "app/SolveJson.h"
 #include "platform/audio/Sounds.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Time.h"
 #include "services/hub/ServicesController.h"
 #include "platform/browser/SystemBrowser.h"
@@ -22,6 +24,8 @@
 #include "platform/ui/RectTransform.h"
 #include "framework/Pool.h"
 #include "game/flow/ABTestController.h"
+#include "game/flow/BoardSearch.h"
+#include "game/flow/GameHints.h"
 #include "game/records/PlayerSecret.h"
 #include "framework/storage/EncryptedPrefsUtility.h"
 #include "framework/storage/SecurityPlayerPrefs.h"
@@ -40,6 +44,23 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+// Where a world point is drawn on the screen: [x, y] in pixels from the top-left, as a mouse or
+// a touch gives it; null without a camera or behind it.
+Json ScreenPoint(const glm::vec3& world) {
+    Render::Camera* camera = Render::Camera::Main();
+    const int width = Engine::Screen::Width(), height = Engine::Screen::Height();
+    if (!camera || width <= 0 || height <= 0) return nullptr;
+    // The screen's shape, as a tap is cast (the renderer keeps the aspect of what it drew).
+    const float aspect = camera->aspect;
+    camera->aspect = static_cast<float>(width) / static_cast<float>(height);
+    const glm::vec4 clip = camera->ViewProjection() * glm::vec4(world, 1.0f);
+    camera->aspect = aspect;
+    if (!(clip.w > 0.0f)) return nullptr;
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return Json::array({(ndc.x + 1.0f) * 0.5f * static_cast<float>(width),
+                        (1.0f - ndc.y) * 0.5f * static_cast<float>(height)});
+}
 
 Json Node(const Engine::GameObject& object) {
     Json components = Json::array();
@@ -75,6 +96,8 @@ Json Error(const std::string& message) { return {{"ok", false}, {"error", messag
 
 HeadlessDriver::HeadlessDriver(const SceneHandles& scene, std::shared_ptr<Engine::CaptureSink> startLog)
     : m_Scene(scene), m_Log(std::move(startLog)) {
+    // Searches off the main thread land at the first frame after they were asked, every run.
+    BoardSearchMode::waitInUpdate = true;
     if (m_Log) return;
     m_Log = std::make_shared<Engine::CaptureSink>();
     Engine::Log::AddSink(m_Log);
@@ -157,6 +180,7 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "tap_tube") return TapTube(command);
     if (cmd == "board") return Board();
     if (cmd == "solve") return Solve(command);
+    if (cmd == "hint") return Hint();
     if (cmd == "load_level") return LoadLevel(command);
     if (cmd == "tree") return Tree(command);
     if (cmd == "tap") return Tap(command);
@@ -246,6 +270,8 @@ Json HeadlessDriver::TapTube(const nlohmann::json& command) {
     if (!tube) return Error("there is no tube " + std::to_string(i));
     if (auto covered = CoveredByPanel()) return *covered;
     if (auto covered = CoveredByAd()) return *covered;
+    // The settings screen's backdrop covers the board as it does in the window.
+    if (m_Scene.settings && m_Scene.settings->IsOpen()) return {{"ok", true}, {"taken", false}, {"hit", "SettingsUI"}};
     const bool taken = tube->Touch();
     return {{"ok", true}, {"taken", taken}};
 }
@@ -576,7 +602,7 @@ Json HeadlessDriver::Board() const {
     LevelSprite* board = m_Scene.board;
     if (!board) return Error("there is no board");
     Json tubes = Json::array(), shown = Json::array(), tap = Json::array(), dimmed = Json::array(),
-         positions = Json::array(), balls = Json::array();
+         positions = Json::array(), balls = Json::array(), screen = Json::array();
     Json lifted = nullptr;
     for (TubeSprite* tube : board->ListTubeSprites()) {
         Json colors = Json::array(), ballPositions = Json::array();
@@ -590,6 +616,7 @@ Json HeadlessDriver::Board() const {
         tap.push_back(tube->TubeEnabled());
         dimmed.push_back(tube->BlurShown());
         positions.push_back(Vec(tube->transform().LocalPosition()));
+        screen.push_back(ScreenPoint(tube->transform().Position()));
         if (board->SelectingBall() && board->SelectingBall()->currentTube == tube) lifted = tube->tubeIndex;
     }
     const bool bonusShown = board->tubeBonus4Ball && board->tubeBonus4Ball->gameObject()->ActiveSelf();
@@ -597,7 +624,8 @@ Json HeadlessDriver::Board() const {
             {"numberTube", board->NumberTube()}, {"tubes", tubes},
             {"shown", shown},      {"tapEnabled", tap},                 {"lifted", lifted},
             {"moveCount", board->MoveCount()}, {"bonusShown", bonusShown}, {"dimmed", dimmed},
-            {"positions", positions}, {"ballPositions", balls}, {"won", board->CheckWinGame()}};
+            {"positions", positions}, {"ballPositions", balls}, {"screenPositions", screen},
+            {"won", board->CheckWinGame()}};
 }
 
 Json HeadlessDriver::Solve(const nlohmann::json& command) const {
@@ -619,6 +647,32 @@ Json HeadlessDriver::Solve(const nlohmann::json& command) const {
     Json answer = {{"ok", true}};
     answer.update(SolveAnswer(board->State(), request));
     return answer;
+}
+
+Json HeadlessDriver::Hint() {
+    GameHints* hints = m_Scene.hints;
+    if (!hints || !m_Scene.board) return Error("there is no game");
+    // A hint the button asked for is on its way: it lands, and shows, in the next frame.
+    if (hints->HintPending()) {
+        hints->WaitForSearches();
+        RunFrames(1);
+    }
+    const HintAnswer answer = hints->FindNow();
+    Json move = nullptr, undos = nullptr;
+    if (answer.kind == HintAnswer::Kind::Move) move = Json::array({answer.move.tubeStart, answer.move.tubeDestination});
+    if (answer.kind == HintAnswer::Kind::Undo) undos = answer.undos;
+    Json shown = nullptr;
+    if (const auto& onScreen = hints->ShownHint()) {
+        const HintSprite* sprite = m_Scene.hints->hintSprite;
+        shown = {{"kind", KindName(onScreen->kind)},
+                 {"step", sprite && sprite->ShownStep() >= 0 ? Json(sprite->ShownStep()) : Json(nullptr)},
+                 {"tube", sprite && sprite->ShownTube() >= 0 ? Json(sprite->ShownTube()) : Json(nullptr)},
+                 {"undoShown", sprite && sprite->UndoShown()}};
+    }
+    Json answerJson = {{"ok", true}, {"kind", KindName(answer.kind)}, {"move", move}, {"undos", undos},
+                       {"shown", shown}, {"hintsLeft", hints->HintsLeft()}};
+    if (answer.kind == HintAnswer::Kind::Unknown) answerJson["reason"] = answer.reason;
+    return answerJson;
 }
 
 Json HeadlessDriver::Tree(const nlohmann::json& command) const {

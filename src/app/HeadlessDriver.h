@@ -51,6 +51,7 @@ public:
     void Quit();
     nlohmann::ordered_json Board() const;  // the answer of the board command
     nlohmann::ordered_json Solve(const nlohmann::json& command) const;  // the answer of the solve command
+    nlohmann::ordered_json Hint();  // the answer of the hint command
 
     // Where key presses go (the developer keys); false: not taken.
     std::function<bool(const std::string&)> onKey;

@@ -18,7 +18,7 @@ std::string Usage() {
     return "usage: huestack solve [--fewest] [--no-rule] [--bonus] [--seconds S] [--memory MIB] < LEVEL\n"
            "       huestack import --asset FILE (--csv CSV | --sheet URL) [--type T] [--dry-run] [--assets DIR]\n"
            "       huestack [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--mode device|editor]\n"
-           "                [--platform android|ios] [--seed N] [--device phone|tablet]\n"
+           "                [--platform android|ios] [--seed N] [--device phone|tablet|landscape]\n"
            "                [--ads mediation|waterfall]\n"
            "                [--screenshot FILE] [--script FILE]\n"
            "                [--consent-state 0|1|2|3|never] [--consent-latency SECONDS] [--privacy-url ADDRESS]\n"
@@ -98,7 +98,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             const bool ok = (a == "--mode" && (v == "device" || v == "editor")) ||
                             (a == "--platform" && (v == "android" || v == "ios")) ||
-                            (a == "--device" && (v == "phone" || v == "tablet")) ||
+                            (a == "--device" && (v == "phone" || v == "tablet" || v == "landscape")) ||
                             (a == "--ads" && (v == "mediation" || v == "waterfall"));
             if (!ok) {
                 error = a + " does not take \"" + v + "\"";

@@ -18,7 +18,7 @@ struct Options {
     std::string mode = "device";         // --mode device|editor
     std::string platform = "android";    // --platform android|ios
     std::optional<std::int64_t> seed;    // --seed N
-    std::string device = "phone";        // --device phone|tablet
+    std::string device = "phone";        // --device phone|tablet|landscape
     std::string ads = "mediation";       // --ads mediation|waterfall: the eCPM waterfall in front of the mediation module
     std::string screenshot;              // --screenshot FILE: the window writes its last frame here as PNG
     // The ad SDK stand-in's consent answer, over its asset values: --consent-state 0|1|2|3 (the

@@ -14,6 +14,7 @@
 #include "board/BoardLimits.h"
 #include "board/generator/LevelText.h"
 #include "board/rules/BoardRules.h"
+#include "platform/text/NumberText.h"
 
 namespace app {
 
@@ -31,10 +32,8 @@ int Refuse(std::ostream& err, const std::string& why, bool usage) {
 }
 
 std::optional<double> ParseNumber(const std::string& text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) return std::nullopt;
+    const std::optional<double> value = Platform::Text::ParseDouble(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

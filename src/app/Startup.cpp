@@ -34,6 +34,8 @@ void ApplyRunSettings(const Options& options) {
     if (options.windowed) return;  // the window has set the screen from its device preset
     if (options.device == "tablet") {
         Engine::Screen::Set(1536, 2048, 264.0f);
+    } else if (options.device == "landscape") {
+        Engine::Screen::Set(1920, 1080, 420.0f);
     } else {
         Engine::Screen::Set(1080, 1920, 420.0f);
     }

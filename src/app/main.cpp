@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BalanceCommand.h"
 #include "app/HeadlessJob.h"
 #include "app/ImportCommand.h"
 #include "app/Options.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "solve")
         return app::RunSolveCommand({args.begin() + 1, args.end()}, std::cin, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "balance")
+        return app::RunBalanceCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "import")
         return app::RunImportCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     std::string error;

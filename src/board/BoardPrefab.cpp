@@ -1,5 +1,6 @@
 #include "board/BoardPrefab.h"
 
+#include "board/BallSymbol.h"
 #include "board/BoardLimits.h"
 #include "platform/input/TapTarget.h"
 #include "platform/render/MeshRenderer.h"
@@ -82,6 +83,7 @@ BoardObjects BuildBoard(Engine::GameObject* parent, const BoardSceneValues& valu
     templates->SetActive(false);
     Engine::GameObject* ballObject = templates->CreateChild("Ball");
     auto* ball = ballObject->AddComponent<BallSprite>();
+    ballObject->AddComponent<BallSymbol>();
     auto* renderer = ballObject->AddComponent<Render::MeshRenderer>();
     renderer->shape = Render::Shape::Sphere;
     for (std::size_t i = 0; i < values.ballColors.size(); ++i)

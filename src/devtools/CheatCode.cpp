@@ -17,6 +17,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/text/NumberText.h"
 
 namespace ZEQModules {
 
@@ -336,10 +337,8 @@ void CheatCode::ToggleDebugLog(CheatCodeParam& command) {
 
 bool CheatCode::TimeScale(CheatCodeParam& command) {
     const std::string text = command.inputParams.empty() ? std::string() : Trim(command.inputParams[0].value);
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) ||
+    const double value = Platform::Text::ParseDouble(text).value_or(std::nan(""));
+    if (!std::isfinite(value) ||
         !std::isfinite(static_cast<float>(value)) || value < 0.0) {
         Engine::Log::Warning("CheatCode: Time Scale takes a number of 0 or more; the time scale stays " +
                              std::to_string(Engine::Time::TimeScale()));

@@ -10,6 +10,7 @@
 #include "game/records/GameFields.h"
 #include "game/records/GameResources.h"
 #include "game/records/PlayerSecret.h"
+#include "game/records/PlayerSettings.h"
 #include "services/records/ServiceData.h"
 
 namespace devtools {
@@ -76,6 +77,7 @@ const std::map<std::string, Access>& Table() {
         {"Game", For<ZEQ::Game>()},
         {"GameExtras", For<GameExtras>()},
         {"PlayerSecret", For<PlayerSecret>()},
+        {"PlayerSettings", For<PlayerSettings>()},
         {"ServiceData", For<ZEQ::ServiceData>()},
         {"BaseGameConfig", For<BaseGameConfig>()},
         {"GameResources", For<GameResources>()},

@@ -158,9 +158,33 @@ std::ptrdiff_t IndexOf(const json& eventsAnswer, const std::string& name, double
     return -1;
 }
 
+// The assets as shipped, or a copy with every GameExtras switch off: the flows below must play
+// the same either way, our own features off leaving the game's events and buttons as they are.
+class GameFlowSwitches : public ::testing::TestWithParam<const char*> {
+protected:
+    static std::vector<std::string> Options() {
+        if (std::string(GetParam()) == "shipped") return SEED;
+        static const testsupport::TempFolder copy("huestack-extras-off");
+        static const std::string assets = [] {
+            const auto folder = copy.Path() / "assets";
+            std::filesystem::copy(HUESTACK_SOURCE_ASSETS, folder, std::filesystem::copy_options::recursive);
+            std::ofstream(folder / "config" / "game_extras.json")
+                << R"({"hint": false, "hopelessHint": false, "fewestMoves": false, "solvableDealsOnly": false,)"
+                << R"( "settingsButton": false})";
+            return folder.string();
+        }();
+        std::vector<std::string> options = SEED;
+        options.insert(options.end(), {"--assets", assets});
+        return options;
+    }
+};
+
 }  // namespace
 
-TEST(GameFlow, ANewPlayerPlaysTheTutorialIntoTheFirstGeneratedLevel) {
+INSTANTIATE_TEST_SUITE_P(ExtrasShippedAndOff, GameFlowSwitches, ::testing::Values("shipped", "off"),
+                         [](const auto& p) { return std::string(p.param); });
+
+TEST_P(GameFlowSwitches, ANewPlayerPlaysTheTutorialIntoTheFirstGeneratedLevel) {
     Script s;
     const auto start = s.Board();
     const auto refused = s.TapTube(1);  // the hint points at tube 0 first
@@ -194,7 +218,7 @@ TEST(GameFlow, ANewPlayerPlaysTheTutorialIntoTheFirstGeneratedLevel) {
     const auto game4 = s.Record("Game");
     const auto events = s.Events();
 
-    const auto run = RunDriver(s.Lines(), SEED);
+    const auto run = RunDriver(s.Lines(), Options());
     ASSERT_TRUE(AllAnswered(run, s));
     const auto& a = run.answers;
 
@@ -317,7 +341,7 @@ TEST(GameFlow, TheFirstInterstitialIsRequestedOnTheWayToLevelThree) {
     EXPECT_EQ(OnScreen(a[closeOnTime]), "none");
 }
 
-TEST(GameFlow, UndoWithNoneLeftRefillsThroughARewardedAdWithoutUndoing) {
+TEST_P(GameFlowSwitches, UndoWithNoneLeftRefillsThroughARewardedAdWithoutUndoing) {
     Script s;
     s.Wait(AD_WARM_UP_SECONDS);
     // Level 2 has room for a free move; one undo left.
@@ -362,7 +386,7 @@ TEST(GameFlow, UndoWithNoneLeftRefillsThroughARewardedAdWithoutUndoing) {
     s.Frames(2);  // the ad service answers on the main thread's next turn
     const auto noteNoVideo = s.Tree(MESSAGE);
 
-    const auto run = RunDriver(s.Lines(), SEED);
+    const auto run = RunDriver(s.Lines(), Options());
     ASSERT_TRUE(AllAnswered(run, s));
     const auto& a = run.answers;
     const int reward = a[config]["record"]["numberUndoRewardAd"];
@@ -456,7 +480,7 @@ TEST(GameFlow, EveryActionOnTheBoardIsHeardAndARefusingTubeShakes) {
     EXPECT_EQ(Node(a[still])["rotation"][2].get<double>(), 0.0) << "and stands upright again";
 }
 
-TEST(GameFlow, TheExtraTubeLastsThroughReplayAndRestartUntilTheLevelIsWon) {
+TEST_P(GameFlowSwitches, TheExtraTubeLastsThroughReplayAndRestartUntilTheLevelIsWon) {
     ScratchFolder data;
 
     Script first;
@@ -479,7 +503,7 @@ TEST(GameFlow, TheExtraTubeLastsThroughReplayAndRestartUntilTheLevelIsWon) {
     const auto events = first.Events();
     first.Pause();
 
-    const auto run1 = RunDriver(first.Lines(), SEED, data.Path());
+    const auto run1 = RunDriver(first.Lines(), Options(), data.Path());
     ASSERT_TRUE(AllAnswered(run1, first));
     const auto& a = run1.answers;
 
@@ -511,7 +535,7 @@ TEST(GameFlow, TheExtraTubeLastsThroughReplayAndRestartUntilTheLevelIsWon) {
     const auto nextOverlay = second.Tree(ADD_TUBE_OFF);
     const auto nextRecord = second.Record("PlayerSecret");
 
-    const auto run2 = RunDriver(second.Lines(), SEED, data.Path());
+    const auto run2 = RunDriver(second.Lines(), Options(), data.Path());
     ASSERT_TRUE(AllAnswered(run2, second));
     const auto& b = run2.answers;
 

@@ -337,13 +337,15 @@ Prepared Prepare(const BoardState& state) {
 
 class Clock {
 public:
-    explicit Clock(double seconds)
-        : m_End(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+    Clock(double seconds, const std::atomic<bool>* cancel)
+        : m_Cancel(cancel), m_End(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                        std::chrono::duration<double>(seconds))) {}
     // Reads the clock only every 256th call: it costs more than a step of the search.
     bool Over() { return (++m_Calls & 255u) == 0 && std::chrono::steady_clock::now() > m_End; }
+    bool Cancelled() const { return m_Cancel && m_Cancel->load(std::memory_order_relaxed); }
 
 private:
+    const std::atomic<bool>* m_Cancel;
     std::chrono::steady_clock::time_point m_End;
     unsigned m_Calls = 0;
 };
@@ -400,7 +402,7 @@ SolveResult BestFirst(const Prepared& p, ColourRule rule, const SolveLimits& lim
     std::vector<std::vector<std::vector<std::uint32_t>>> open;  // [f][h] -> ids
     std::size_t openEntries = 0;
     std::size_t lowest = 0;  // no bucket below it holds an entry
-    Clock clock(limits.seconds);
+    Clock clock(limits.seconds, limits.cancel);
     auto stop = [&](const char* why) { return Stopped(why, seen.Size(), budget.Peak()); };
     auto enqueue = [&](std::uint32_t id) {
         const auto f = static_cast<std::size_t>(depth[id]) + static_cast<std::size_t>(weight) * bound[id];
@@ -449,6 +451,7 @@ SolveResult BestFirst(const Prepared& p, ColourRule rule, const SolveLimits& lim
         // A stale entry: the state was reached sooner.
         if (static_cast<std::size_t>(depth[id]) + static_cast<std::size_t>(weight) * bound[id] != f) continue;
         if (clock.Over()) return stop("time");
+        if (clock.Cancelled()) return stop("cancelled");
         const Tubes t = Unpack(L, seen.KeyOf(id));
         Key parentKey;
         std::copy(seen.KeyOf(parent[id]), seen.KeyOf(parent[id]) + L.words, parentKey.w.begin());
@@ -547,7 +550,7 @@ SolveResult Solve(const BoardState& state, ColourRule rule, const SolveLimits& l
     std::vector<Move> pending;
     Budget budget(limits.memoryBytes);
     StateTable seen(L.words, budget);
-    Clock clock(limits.seconds);
+    Clock clock(limits.seconds, limits.cancel);
     auto stop = [&](const char* why) { return Stopped(why, seen.Size(), budget.Peak()); };
 
     std::array<Move, MAX_TUBES * MAX_TUBES> buffer{};
@@ -575,6 +578,7 @@ SolveResult Solve(const BoardState& state, ColourRule rule, const SolveLimits& l
     if (!seen.Insert(Pack(L, p.start), added) || !push(p.start, Move{}, false)) return stop("memory");
     while (!stack.empty()) {
         if (clock.Over()) return stop("time");
+        if (clock.Cancelled()) return stop("cancelled");
         Frame& top = stack.back();
         if (top.next == top.end) {
             pending.resize(top.first);

@@ -15,6 +15,7 @@
 //
 // Limits of the packed states: up to 16 shown tubes of up to 5 slots, up to 15 colours.
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@
 struct SolveLimits {
     double seconds = 1.0;                          // time cap of one search
     std::size_t memoryBytes = std::size_t{512} << 20;  // memory cap of one search's tables
+    // Set by another thread to stop a search early (it answers Undecided, reason "cancelled").
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 enum class SolveStatus { Solved, Unsolvable, Undecided };

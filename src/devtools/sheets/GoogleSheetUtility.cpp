@@ -6,11 +6,13 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "framework/ModuleController.h"
 #include "framework/helpers/StringUtils.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/RunSettings.h"
+#include "platform/text/NumberText.h"
 
 namespace ZEQModules {
 
@@ -96,11 +98,17 @@ template <class N>
 std::optional<N> ParseNumber(std::string_view text, bool& outOfRange) {
     outOfRange = false;
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    N value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc::result_out_of_range) outOfRange = true;
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    if constexpr (std::is_same_v<N, float>) {
+        return Platform::Text::ParseFloat(text, &outOfRange);
+    } else if constexpr (std::is_floating_point_v<N>) {
+        return Platform::Text::ParseDouble(text, &outOfRange);
+    } else {
+        N value{};
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc::result_out_of_range) outOfRange = true;
+        if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    }
 }
 
 // A cell as the JSON value of a field of that shape; nothing (and why) when it does not read.

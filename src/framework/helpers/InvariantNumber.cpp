@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/text/NumberText.h"
+
 namespace InvariantNumber {
 
 namespace {
@@ -23,7 +25,7 @@ struct Digits {
     int scale = 0;
 };
 
-// Reads the "d.ddde+XX" text of std::to_chars in scientific form.
+// Reads the "d.ddde+XX" text of the scientific form.
 Digits FromScientific(std::string_view text) {
     Digits d;
     std::size_t i = 0;
@@ -48,17 +50,11 @@ Digits FromScientific(std::string_view text) {
 
 template <class T>
 Digits Shortest(T value) {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::scientific);
-    return FromScientific(std::string_view(buffer.data(), result.ptr));
+    return FromScientific(Platform::Text::ShortestScientific(value));
 }
 
 Digits Significant15(double value) {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::scientific, DOUBLE_PRECISION - 1);
-    return FromScientific(std::string_view(buffer.data(), result.ptr));
+    return FromScientific(Platform::Text::Scientific(value, DOUBLE_PRECISION - 1));
 }
 
 // Keeps the first `keep` digits, rounding half away from zero on the dropped ones.
@@ -166,9 +162,7 @@ double Pow10(int exponent) {
         std::array<double, MAX_POW10 - MIN_POW10 + 1> t{};
         for (int e = MIN_POW10; e <= MAX_POW10; ++e) {
             const std::string text = "1e" + std::to_string(e);
-            double v = 0.0;
-            const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
-            t[static_cast<std::size_t>(e - MIN_POW10)] = result.ec == std::errc{} ? v : 0.0;
+            t[static_cast<std::size_t>(e - MIN_POW10)] = Platform::Text::ParseDouble(text).value_or(0.0);
         }
         return t;
     }();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 #include "framework/storage/SecureSettings.h"
 #include "framework/storage/SecurityPlayerPrefs.h"
@@ -10,6 +11,7 @@
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/text/NumberText.h"
 
 namespace ZEQ {
 
@@ -52,10 +54,14 @@ std::optional<std::string> Take(const std::string& key) {
 template <class N>
 N Parse(const std::optional<std::string>& text, N defaultValue) {
     if (!text || text->empty()) return defaultValue;
-    N value{};
-    const char* end = text->data() + text->size();
-    auto [p, ec] = std::from_chars(text->data(), end, value);
-    return (ec == std::errc() && p == end) ? value : defaultValue;
+    if constexpr (std::is_floating_point_v<N>) {
+        return Platform::Text::ParseFloat(*text).value_or(defaultValue);
+    } else {
+        N value{};
+        const char* end = text->data() + text->size();
+        auto [p, ec] = std::from_chars(text->data(), end, value);
+        return (ec == std::errc() && p == end) ? value : defaultValue;
+    }
 }
 
 }  // namespace

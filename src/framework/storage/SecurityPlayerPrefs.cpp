@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
+#include <type_traits>
 
 #include "framework/storage/SecureSettings.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Md5.h"
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/text/NumberText.h"
 
 namespace ZEQ {
 
@@ -60,11 +62,15 @@ Platform::IPreferenceStore& Store() { return Platform::Preferences::Store(); }
 
 template <class N>
 std::optional<N> ParseWhole(const std::string& text) {
-    N value{};
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || p != end) return std::nullopt;
-    return value;
+    if constexpr (std::is_floating_point_v<N>) {
+        return Platform::Text::ParseFloat(text);
+    } else {
+        N value{};
+        const char* end = text.data() + text.size();
+        auto [p, ec] = std::from_chars(text.data(), end, value);
+        if (ec != std::errc() || p != end) return std::nullopt;
+        return value;
+    }
 }
 
 }  // namespace

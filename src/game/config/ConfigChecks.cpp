@@ -8,16 +8,13 @@
 #include <string>
 
 #include "board/BoardLimits.h"
+#include "platform/text/NumberText.h"
 
 namespace ConfigChecks {
 
 namespace {
 
-std::string Num(float v) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
+std::string Num(float v) { return Platform::Text::Shortest(v); }
 
 std::string Num(int v) { return std::to_string(v); }
 std::string Num(long long v) { return std::to_string(v); }

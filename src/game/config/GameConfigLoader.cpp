@@ -81,7 +81,7 @@ std::vector<std::string> GameConfigLoader::FileNames() {
                                       GAME_RESOURCES_FILE};
     for (int v = 0; v < GameConfig::DIFFICULTY_VERSIONS; ++v) names.push_back(DifficultyFile(v));
     for (int v = 1; v <= GameConfig::INTER_DELAY_VERSIONS; ++v) names.push_back(InterDelayFile(v));
-    names.push_back(GAME_EXTRAS_FILE);
+    names.emplace_back(GAME_EXTRAS_FILE);
     return names;
 }
 

@@ -51,6 +51,7 @@ void DataController::InitData() {
     if (!hub) return;
     m_DataService = hub->DataSecure();
     LoadData();
+    LoadSettings();
     m_Game = ZEQ::Pool::Get<ZEQ::Game>();
 }
 
@@ -79,7 +80,28 @@ void DataController::SaveData() {
         if (!hub) return;
         hub->DataSecure()->SetObject(PLAYER_DATA_KEY, *record);
     }
-    if (m_DataService) m_DataService->Save();
+    if (m_DataService) {
+        if (auto* hub = BoundHub())
+            if (auto plain = hub->DataNormal()) plain->SetObject(PlayerSettings::STORE_KEY, *ZEQ::Pool::Get<PlayerSettings>());
+        m_DataService->Save();
+    }
+}
+
+void DataController::LoadSettings() {
+    auto* hub = BoundHub();
+    if (!hub) return;
+    auto plain = hub->DataNormal();
+    if (!plain) return;
+    ZEQ::Pool::Set(std::make_shared<PlayerSettings>(plain->GetObject(PlayerSettings::STORE_KEY, PlayerSettings{})));
+}
+
+void DataController::SaveSettings() {
+    auto* hub = BoundHub();
+    if (!hub) return;
+    auto plain = hub->DataNormal();
+    if (!plain) return;
+    plain->SetObject(PlayerSettings::STORE_KEY, *ZEQ::Pool::Get<PlayerSettings>());
+    plain->Save();
 }
 
 void DataController::OnApplicationPause(bool paused) {

@@ -8,6 +8,10 @@
 // It must sit as a child or grandchild of the dispatcher's node (or of the static container's
 // node) to be located and woken; the pause and quit notifications come from the engine itself.
 // Every call of InitData reads the stored record afresh and replaces the pooled one.
+//
+// The player's settings (PlayerSettings) are kept the same way in the plain store under
+// "PlayerSettings": loaded with the progress, written with it, and at once by SaveSettings when
+// the settings screen changes one.
 
 #include <memory>
 #include <string>
@@ -19,6 +23,7 @@
 #include "game/records/Game.h"
 #include "game/records/GameResources.h"
 #include "game/records/PlayerSecret.h"
+#include "game/records/PlayerSettings.h"
 
 class DataController : public BaseBehaviour,
                        public ZEQ::IController,
@@ -49,6 +54,8 @@ public:
     void LoadData();
     void InitPlayerSecretData();
     void SaveData();
+    void LoadSettings();  // the stored settings into the pool (defaults when absent or damaged)
+    void SaveSettings();  // the pool's settings into the plain store, flushed
 
 protected:
     void OnApplicationPause(bool paused) override;

@@ -9,6 +9,9 @@
 #include "board/generator/LevelText.h"
 #include "framework/Pool.h"
 #include "game/flow/ABTestController.h"
+#include "game/flow/GameHints.h"
+#include "game/flow/SolvableDeal.h"
+#include "game/records/GameExtras.h"
 #include "game/records/BaseGameConfig.h"
 #include "game/records/DifficultyConfig.h"
 #include "game/records/Game.h"
@@ -241,7 +244,17 @@ void GameController::StartLevel() {
             }
             numberTypeBall = *fromTable;
         }
-        LoadLevel(LevelGenerator::SimpleGenerateLevel(player->level, numberTypeBall, Board()->RegularTubeCount()));
+        LevelData deal = LevelGenerator::SimpleGenerateLevel(player->level, numberTypeBall, Board()->RegularTubeCount());
+        if (ZEQ::Pool::Get<GameExtras>()->solvableDealsOnly) {
+            SolvableDealResult solvable = SolvableDeal::Redeal(std::move(deal), player->level, numberTypeBall,
+                                                               Board()->RegularTubeCount(), LevelSprite::CurrentColourRule());
+            if (solvable.redeals > 0)
+                Engine::Log::Message("GameController: level " + Str(player->LevelName()) + " dealt again " +
+                                     Str(solvable.redeals) + (solvable.redeals == 1 ? " time" : " times") +
+                                     ": the deals before could not be won");
+            deal = std::move(solvable.level);
+        }
+        LoadLevel(deal);
     }
     UpdateABTestUI();
 }
@@ -293,6 +306,7 @@ void GameController::OnGameStart() {
     if (auto player = GetPlayerSecret())
         groupGamePlayUi->textLevel->text = "LEVEL " + Str(player->LevelName());
     PushPlayLevelEvent();
+    if (gameHints) gameHints->OnLevelStart();
 }
 
 void GameController::PushPlayLevelEvent() {
@@ -345,6 +359,7 @@ void GameController::OnGameOver() {
     hub->PushEvent("game_over", static_cast<float>(levelName),
                    Params({{"level", levelName}, {"move", moves}}));
     Engine::Log::Message("GameController: level won in " + Str(moves) + " moves");
+    if (gameHints) gameHints->OnLevelWon(moves);
 }
 
 void GameController::RequestInterstitial() {
@@ -512,14 +527,18 @@ void GameController::SkipLevel() {
 }
 
 void GameController::ShowRewardedBooster(const char* operation, void (GameController::*reward)()) {
+    // The reward checks again when it lands: the level may have been won while the ad played.
+    Engine::Ref<GameController> self(this);
+    ShowRewarded(operation, [self, reward] {
+        if (auto* controller = self.Get()) (controller->*reward)();
+    });
+}
+
+void GameController::ShowRewarded(const char* operation, std::function<void()> reward) {
     if (Refuse(operation)) return;
     auto* hub = GetServicesController();
     if (!hub) return;
-    // The reward checks again when it lands: the level may have been won while the ad played.
-    Engine::Ref<GameController> self(this);
-    hub->ShowRewardAds([self, reward] {
-        if (auto* controller = self.Get()) (controller->*reward)();
-    }, {}, UnavailableNotice());
+    hub->ShowRewardAds(std::move(reward), {}, UnavailableNotice());
 }
 
 // ---- tutorial ----------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "platform/scene/Routine.h"
 
 class DataController;
+class GameHints;
 struct BaseGameConfig;
 struct PlayerSecret;
 namespace ZEQ {
@@ -43,6 +44,7 @@ public:
     TutorialSprite* tutorialSprite = nullptr;
     GroupGameOver* groupGameOver = nullptr;
     GameTheme gameTheme = GameTheme::Night;  // carried, never read: themes go through SetTheme
+    GameHints* gameHints = nullptr;  // optional: our hints and fewest-moves line, told of starts and wins
 
     // Lookups of the scene's single instances; a missing one is a logged error and null.
     DataController* GetDataController();
@@ -76,6 +78,9 @@ public:
     void OnClickShowAdRemoveOneTypeBall();
     void RemoveOneTypeBall();
     void OnClickShowAdSkipLevel();
+    // A rewarded ad for a help of ours, refused as `operation` while the win screen is up; the
+    // reward runs `reward` when the ad was watched (it must check the level is still on).
+    void ShowRewarded(const char* operation, std::function<void()> reward);
 
     // ---- themes, booster buttons, background, banner strip ----
     void SetTheme(GameTheme theme);

@@ -2,14 +2,14 @@
 
 #include <charconv>
 
+#include "platform/text/NumberText.h"
+
 std::string Color::ToString() const {
-    // to_chars, not printf: the text must not depend on the process locale.
+    // The text must not depend on the process locale.
     std::string out = "RGBA(";
     const float channels[] = {r, g, b, a};
     for (int i = 0; i < 4; ++i) {
-        char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, channels[i], std::chars_format::fixed, 3);
-        out.append(buffer, result.ptr);
+        out += Platform::Text::Fixed(static_cast<double>(channels[i]), 3);
         out += i < 3 ? ", " : ")";
     }
     return out;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/Pool.h"
+#include "game/records/PlayerSettings.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Routine.h"
@@ -40,6 +42,11 @@ Engine::Routine Confetti::SpawnStep() {
             // Switching it on played it where it was; play it again from its new place.
             burst->Rewind();
             StartRoutine(ResetBurst(burst, BURST_LIFETIME));
+            // Reduced motion: that one burst is all of it.
+            if (ZEQ::Pool::Get<PlayerSettings>()->reducedMotion) {
+                isShowingConfetti = false;
+                co_return;
+            }
         }
         delay = delayEachConfetti;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The win confetti: a stream of bursts at random places around the component's position, one
 // every delayEachConfetti seconds, each living three seconds, until the next level starts.
-// The bursts are the child objects of the component's object.
+// The bursts are the child objects of the component's object. With reduced motion (PlayerSettings)
+// the stream stops after its first burst.
 
 #include <vector>
 

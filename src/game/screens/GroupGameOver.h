@@ -16,6 +16,8 @@ public:
 
     GroupGameOverWinLose* gameOverWinLose = nullptr;
     UI::Button* buttonNext = nullptr;
+    UI::Text* textFewestMoves = nullptr;     // the player's moves beside the fewest; off unless asked for
+    Engine::GameObject* imageStar = nullptr;  // shown when they are equal
     std::function<void()> onClickNext;  // optional; the game binds its own handler to buttonNext
 
     void StartEffect();

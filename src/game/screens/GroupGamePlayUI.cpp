@@ -8,6 +8,7 @@
 
 namespace {
 constexpr float HELPS_SPACING = 0.28f;   // between neighbouring helps, as a share of the row's width
+constexpr float HELPS_SPACING_FOUR = 0.22f;  // with four helps, so the outer ones stay on screen
 constexpr float AD_ICON_ANGLE = 20.0f;      // degrees either side of upright
 constexpr float AD_ICON_SWING_TIME = 0.7f;  // seconds from one side to the other
 }  // namespace
@@ -61,7 +62,7 @@ void GroupGamePlayUI::SetMessageAlpha(float alpha) {
 void GroupGamePlayUI::ArrangeHelps() {
     std::vector<UI::Button*> shown;
     std::vector<bool> state;
-    for (UI::Button* help : {buttonUndo, buttonShowAdAddTube, buttonShowAdRemoveBall}) {
+    for (UI::Button* help : {buttonUndo, buttonHint, buttonShowAdAddTube, buttonShowAdRemoveBall}) {
         const bool on = help && help->gameObject()->ActiveSelf();
         state.push_back(on);
         if (on) shown.push_back(help);
@@ -69,10 +70,11 @@ void GroupGamePlayUI::ArrangeHelps() {
     if (state == m_HelpsShown) return;
     m_HelpsShown = state;
     const float middle = 0.5f * static_cast<float>(shown.size() - (shown.empty() ? 0 : 1));
+    const float spacing = shown.size() > 3 ? HELPS_SPACING_FOUR : HELPS_SPACING;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         auto* rect = shown[i]->gameObject()->GetComponent<UI::RectTransform>();
         if (!rect) continue;
-        rect->SetAnchor({0.5f + HELPS_SPACING * (static_cast<float>(i) - middle), 0.5f});
+        rect->SetAnchor({0.5f + spacing * (static_cast<float>(i) - middle), 0.5f});
     }
 }
 

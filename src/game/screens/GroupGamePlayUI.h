@@ -34,6 +34,11 @@ public:
     Engine::GameObject* countBubble = nullptr;  // the undo count's red bubble
     UI::Image* message = nullptr;               // the short note above the helps, with its text
     UI::Text* textMessage = nullptr;
+    UI::Button* buttonHint = nullptr;            // in the helps row, shown while its switch is on
+    Engine::GameObject* hintAdMark = nullptr;    // on the hint button once the free hint is used
+    Engine::GameObject* noMoves = nullptr;       // the "No moves left" banner
+    UI::Button* buttonNoMovesUndo = nullptr;     // on the banner
+    UI::Button* buttonNoMovesReplay = nullptr;
 
     void SetNumberUndo(int undoCount);
     void EnableButtonAddTube(bool enable);

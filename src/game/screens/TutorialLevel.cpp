@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "framework/Pool.h"
+#include "game/records/PlayerSettings.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Log.h"
-#include "platform/tween/Tween.h"
 
 namespace {
 
@@ -28,13 +29,40 @@ const std::vector<Engine::GameObject*>& TutorialLevel::ListStep() {
     return *m_ListStep;
 }
 
+void TutorialLevel::StartBob(Bob& bob) {
+    Engine::GameObject* pointer = bob.pointer.Get();
+    if (!pointer) return;
+    glm::vec3 p = pointer->transform().LocalPosition();
+    p.y = bob.restY;
+    pointer->transform().SetLocalPosition(p);
+    bob.tween = Tween::LocalMoveY(pointer->transform(), POINTER_BOB_HEIGHT, POINTER_BOB_TIME)
+                    ->SetRelative()
+                    ->SetLoops(-1, Tween::LoopType::Yoyo);
+}
+
 void TutorialLevel::Awake() {
     for (Engine::GameObject* step : ListStep()) {
         Engine::GameObject* pointer = FindPointer(*step);
         if (!pointer) continue;
-        Tween::LocalMoveY(pointer->transform(), POINTER_BOB_HEIGHT, POINTER_BOB_TIME)
-            ->SetRelative()
-            ->SetLoops(-1, Tween::LoopType::Yoyo);
+        m_Bobs.push_back(Bob{Engine::Ref<Engine::GameObject>(pointer), pointer->transform().LocalPosition().y, nullptr});
+    }
+    Update();
+}
+
+void TutorialLevel::Update() {
+    const bool still = ZEQ::Pool::Get<PlayerSettings>()->reducedMotion;
+    for (Bob& bob : m_Bobs) {
+        const bool bobbing = bob.tween && bob.tween->IsActive();
+        if (!still && !bobbing) StartBob(bob);
+        if (still && bobbing) {
+            bob.tween->Kill(false);
+            bob.tween.reset();
+            if (Engine::GameObject* pointer = bob.pointer.Get()) {
+                glm::vec3 p = pointer->transform().LocalPosition();
+                p.y = bob.restY;
+                pointer->transform().SetLocalPosition(p);
+            }
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "framework/Controllers.h"
+#include "framework/Pool.h"
+#include "game/records/PlayerSettings.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
@@ -61,6 +63,13 @@ void WavesController::BehaviourAwake() {
 }
 
 void WavesController::BehaviourUpdate(float /*deltaTime*/) {
+    // With reduced motion the water stands still at its rest shape: drawn once, then left alone.
+    if (ZEQ::Pool::Get<PlayerSettings>()->reducedMotion) {
+        if (!m_StandingStill) UpdateSurface(0.0f);
+        m_StandingStill = true;
+        return;
+    }
+    m_StandingStill = false;
     UpdateSurface(static_cast<float>(Engine::Time::SinceStart()));
 }
 

@@ -40,7 +40,10 @@ public:
     void LocateController() override;
     bool IsActive() const override;
     void BehaviourAwake() override;
-    void BehaviourUpdate(float deltaTime) override;
+    void BehaviourUpdate(float deltaTime) override;  // still while the player asked for reduced motion
+
+private:
+    bool m_StandingStill = false;  // the surface was set to its still shape and is left so
 };
 
 }  // namespace ZEQ

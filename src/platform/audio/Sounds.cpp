@@ -84,6 +84,7 @@ void Sounds::Reset() {
     Close();
     m_Played.clear();
     m_Unknown.clear();
+    m_Muted = false;
 }
 
 bool Sounds::Audible() const { return m_Device != nullptr; }
@@ -103,6 +104,7 @@ void Sounds::Play(const std::string& name) {
         }
         return;
     }
+    if (m_Muted) return;
     m_Played.push_back(name);
     if (!m_Device) return;
     const ALuint source = m_Device->sources[m_Device->next];

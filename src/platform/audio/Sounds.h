@@ -22,8 +22,11 @@ public:
     void Close();  // releases the device and the sounds; the list of played sounds stays
     void Reset();  // Close, and forgets the played sounds (tests)
 
-    // Plays the named sound (unknown names are logged once each and skipped) and lists it.
+    // Plays the named sound (unknown names are logged once each and skipped) and lists it;
+    // while muted nothing plays and nothing is listed.
     void Play(const std::string& name);
+    void SetMuted(bool muted) { m_Muted = muted; }
+    bool Muted() const { return m_Muted; }
     const std::vector<std::string>& Played() const { return m_Played; }
     bool Audible() const;                             // a device is open
     const std::vector<std::int16_t>* Samples(const std::string& name) const;  // null when unknown
@@ -37,6 +40,7 @@ private:
     std::vector<std::pair<std::string, std::vector<std::int16_t>>> m_Sounds;
     std::vector<std::string> m_Played;
     std::vector<std::string> m_Unknown;
+    bool m_Muted = false;
 };
 
 }  // namespace Audio

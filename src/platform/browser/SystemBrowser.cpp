@@ -1,8 +1,12 @@
 #include "platform/browser/SystemBrowser.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -13,7 +17,9 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/ProcessState.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace Platform::Browser {
 
@@ -71,6 +77,15 @@ bool SystemBrowser::Open(const std::string& address) {
     return Launch(address);
 }
 
+#ifdef __EMSCRIPTEN__
+// In a web page the page is the browser: the address opens in a new tab, with no hold on this one.
+bool SystemBrowser::Launch(const std::string& address) {
+    const int opened = EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') !== undefined ? 1 : 0; },
+                                  address.c_str());
+    Engine::Log::Message("Browser: opening " + address + " in a new tab");
+    return opened != 0;
+}
+#else
 bool SystemBrowser::Launch(const std::string& address) {
     std::string program = m_Program;
     std::string argument = address;
@@ -92,6 +107,7 @@ bool SystemBrowser::Launch(const std::string& address) {
     }).detach();
     return true;
 }
+#endif
 
 void SystemBrowser::Reset() {
     m_Launching = false;

@@ -14,9 +14,9 @@ struct ZoneAt {
 };
 
 ZoneAt At(std::int64_t utcTicks) {
-    std::int64_t unix = (utcTicks - DateTime::UNIX_EPOCH_TICKS) / DateTime::TICKS_PER_SECOND;
-    if ((utcTicks - DateTime::UNIX_EPOCH_TICKS) % DateTime::TICKS_PER_SECOND < 0) --unix;  // round down
-    const std::time_t t = static_cast<std::time_t>(unix);
+    std::int64_t seconds = (utcTicks - DateTime::UNIX_EPOCH_TICKS) / DateTime::TICKS_PER_SECOND;
+    if ((utcTicks - DateTime::UNIX_EPOCH_TICKS) % DateTime::TICKS_PER_SECOND < 0) --seconds;  // round down
+    const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm parts{};
     if (localtime_r(&t, &parts) == nullptr) return {};
     return {parts.tm_gmtoff, parts.tm_isdst > 0};

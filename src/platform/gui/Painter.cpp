@@ -228,6 +228,18 @@ void DrawStar(ImDrawList& list, const IconSquare& s, ImU32 color) {
     FillStarShaped(list, centre, points, color);
 }
 
+// A wheel with eight square teeth; its hole shows whatever is behind, as the ring is only drawn.
+void DrawGear(ImDrawList& list, const IconSquare& s, ImU32 color) {
+    const glm::vec2 centre = s.P(0.5f, 0.5f);
+    constexpr int TEETH = 8;
+    for (int i = 0; i < TEETH; ++i) {
+        const float a = 2.0f * PI * static_cast<float>(i) / TEETH;
+        const glm::vec2 d(std::cos(a), std::sin(a));
+        list.AddLine(V(centre + d * s.L(0.26f)), V(centre + d * s.L(0.47f)), color, s.L(0.15f));
+    }
+    list.AddCircle(V(centre), s.L(0.25f), color, 0, s.L(0.17f));
+}
+
 }  // namespace
 
 ImU32 ToColor(const glm::vec4& rgba) {
@@ -295,6 +307,7 @@ void Painter::Icon(const Box& box, UI::Icon icon, ImU32 color) {
         case UI::Icon::Crown: DrawCrown(m_List, s, color); break;
         case UI::Icon::Hand: DrawHand(m_List, s, color); break;
         case UI::Icon::Star: DrawStar(m_List, s, color); break;
+        case UI::Icon::Gear: DrawGear(m_List, s, color); break;
     }
 }
 

@@ -40,6 +40,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/datetime/DateTime.h"
+#include "platform/text/NumberText.h"
 
 namespace Records {
 
@@ -173,9 +174,11 @@ struct Value<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static Json Write(V v) {
         if (!std::isfinite(v)) return nullptr;
         // The shortest text that reads back as the same value, so 0.1f is written 0.1.
-        char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-        return std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
+        if constexpr (std::is_same_v<V, float>) {
+            return Platform::Text::ShortestWide(v);
+        } else {
+            return static_cast<double>(v);
+        }
     }
     static bool Read(const Json& j, V& out, std::string& error) {
         if (!j.is_number()) return (error = Expected("a number", j)), false;

@@ -4,6 +4,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <charconv>
@@ -14,6 +17,7 @@
 #include <utility>
 
 #include "platform/scene/Log.h"
+#include "platform/text/NumberText.h"
 
 namespace Platform {
 
@@ -101,18 +105,9 @@ OpenResult NotAStore(std::string message) {
     return OpenResult{nullptr, OpenFailure::NotAStore, std::move(message)};
 }
 
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
+std::string FloatText(float value) { return Platform::Text::Shortest(value); }
 
-std::optional<float> ParseFloat(std::string_view text) {
-    float value = 0.0f;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
+std::optional<float> ParseFloat(std::string_view text) { return Platform::Text::ParseFloat(text); }
 
 // Puts the row's value in the map, or gives the reason it does not hold one of the three kinds.
 // (Filling the map in place also keeps GCC 12 from a false maybe-uninitialized warning about a
@@ -345,6 +340,10 @@ bool SqlitePreferenceStore::Flush() {
     }
     m_Pending.clear();
     m_ClearAll = false;
+#ifdef __EMSCRIPTEN__
+    // In the browser the data folder is in memory until the page copies it to IndexedDB.
+    EM_ASM({ if (Module.huestackPersist) Module.huestackPersist(); });
+#endif
     return true;
 }
 

@@ -1,7 +1,12 @@
 // The OpenGL side of the renderer: the only file that includes GL. Core profile 3.3, using
-// nothing GLES 3.0 lacks, with prototypes from the system's headers and libGL.
+// nothing GLES 3.0 lacks, with prototypes from the system's headers and libGL; in the browser
+// the same calls are WebGL 2's.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#endif
 
 #include "platform/render/Renderer.h"
 
@@ -28,7 +33,11 @@ namespace Render {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr const char* GLSL_VERSION = "#version 300 es\n";
+#else
 constexpr const char* GLSL_VERSION = "#version 330 core\n";
+#endif
 const glm::vec3 LIGHT_DIRECTION = glm::normalize(glm::vec3(-0.45f, 0.8f, -0.55f));  // towards the light
 constexpr float LIP_DENSITY = 2.6f;
 constexpr float THICK_BOTTOM = 0.45f;
@@ -751,15 +760,21 @@ bool Renderer::Init(std::string& error) {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33) {
-        error = "OpenGL 3.3 is needed, the context has " + std::to_string(major) + "." + std::to_string(minor);
+#ifdef __EMSCRIPTEN__
+    constexpr int NEEDED = 30;  // WebGL 2 is OpenGL ES 3.0
+#else
+    constexpr int NEEDED = 33;
+#endif
+    if (major * 10 + minor < NEEDED) {
+        error = "OpenGL " + std::to_string(NEEDED / 10) + "." + std::to_string(NEEDED % 10) + " is needed, the context has " + std::to_string(major) + "." + std::to_string(minor);
         return false;
     }
     Impl& d = *m_Impl;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer ? renderer : "";
     d.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                 name.find("swrast") != std::string::npos || name.find("Software") != std::string::npos;
+                 name.find("swrast") != std::string::npos || name.find("Software") != std::string::npos ||
+                 name.find("SwiftShader") != std::string::npos;
     if (!d.ball.Build(Shaders::SURFACE_VERTEX, Shaders::BALL_FRAGMENT, error) ||
         !d.flat.Build(Shaders::SURFACE_VERTEX, Shaders::FLAT_FRAGMENT, error) ||
         !d.glass.Build(Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT, error) ||

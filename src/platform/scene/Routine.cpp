@@ -13,14 +13,14 @@ void SetWait(Routine::Handle h, RoutineWait wait) {
 }
 }  // namespace
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+Coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    Coro::coroutine_handle<promise_type> h) noexcept {
     RoutineTask* owner = h.promise().task;
     if (owner && owner->stack.size() > 1 && owner->stack.back() == h) {
         owner->stack.pop_back();
         return owner->stack.back();  // back into the routine that awaited this one
     }
-    return std::noop_coroutine();
+    return Coro::noop_coroutine();
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -36,7 +36,7 @@ Routine::~Routine() {
     if (m_Handle) m_Handle.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) {
+Coro::coroutine_handle<> Routine::await_suspend(Handle parent) {
     RoutineTask* task = parent.promise().task;
     m_Handle.promise().task = task;
     if (task) task->stack.push_back(m_Handle);

@@ -13,11 +13,12 @@
 // Every wait lasts at least until the next frame. A routine stops when its object is switched
 // off or destroyed; an exception leaving it is logged at exception severity and ends it.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <vector>
+
+#include "platform/scene/Coroutine.h"
 
 namespace Engine {
 
@@ -38,19 +39,19 @@ public:
         std::exception_ptr error;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(Coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            Coro::coroutine_handle<> await_suspend(Coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = Coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : m_Handle(h) {}
@@ -69,7 +70,7 @@ public:
 
     // Awaiting a routine from another runs it inside the caller until it ends.
     bool await_ready() const noexcept { return !m_Handle || m_Handle.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent);
+    Coro::coroutine_handle<> await_suspend(Handle parent);
     void await_resume();
 
 private:

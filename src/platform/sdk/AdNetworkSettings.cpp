@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "platform/json/ConfigJson.h"
+#include "platform/text/NumberText.h"
 
 namespace Platform::Sdk {
 
@@ -61,11 +62,7 @@ double Get(const AdNetworkSettings& settings, const Field& field) {
 }
 
 // The shortest text that reads back as the value: -0.1 rather than -0.10000000000000001.
-std::string NumberText(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
+std::string NumberText(double value) { return Platform::Text::Shortest(value); }
 
 bool InRange(const Field& field, double value) {
     if (!std::isfinite(value)) return false;

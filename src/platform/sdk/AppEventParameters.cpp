@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/text/NumberText.h"
+
 namespace Platform::Sdk {
 
 AppEventParameters::AppEventParameters(std::initializer_list<Pair> pairs) {
@@ -54,12 +56,8 @@ nlohmann::ordered_json AppEventParameters::ToJson() const {
 
 nlohmann::ordered_json FloatToJson(float value) {
     if (!std::isfinite(value)) return nullptr;
-    // Both conversions are locale-independent and round-trip exactly.
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    double wide = 0.0;
-    std::from_chars(buffer, written.ptr, wide);
-    return wide;
+    // Locale-independent, and it round-trips exactly.
+    return Platform::Text::ShortestWide(value);
 }
 
 }  // namespace Platform::Sdk

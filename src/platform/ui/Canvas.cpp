@@ -63,7 +63,8 @@ float CanvasScaler::ScaleFactor() const {
     if (!Usable(width) || !Usable(height) || !Usable(referenceResolution.x) || !Usable(referenceResolution.y))
         return 1.0f;
     // Blends in log space, so a screen twice as wide and half as high comes out at 1 with 0.5.
-    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const bool crossed = (width > height) != (referenceResolution.x > referenceResolution.y);
+    const float match = std::clamp(crossed && crossMatchWidthOrHeight ? *crossMatchWidthOrHeight : matchWidthOrHeight, 0.0f, 1.0f);
     const float logWidth = std::log(width / referenceResolution.x);
     const float logHeight = std::log(height / referenceResolution.y);
     return std::exp(logWidth + (logHeight - logWidth) * match);

@@ -11,6 +11,7 @@
 // SafeAreaPanel a widget that keeps its rectangle clear of the screen's top safe-area inset
 //               (the bottom inset belongs to the banner strip, which already holds it).
 
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -42,6 +43,9 @@ class CanvasScaler : public Engine::Cloneable<CanvasScaler> {
 public:
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;
+    // The blend on a screen held the other way from the reference (a portrait layout on a
+    // landscape screen); none: matchWidthOrHeight there too.
+    std::optional<float> crossMatchWidthOrHeight;
 
     float ScaleFactor() const;  // for the current Engine::Screen
     void Refresh();             // writes the factor into the object's local scale

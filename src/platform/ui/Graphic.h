@@ -30,6 +30,7 @@ enum class Icon {
     Crown,
     Hand,        // the tutorial pointer: a finger pointing down
     Star,
+    Gear,        // the settings: a toothed wheel
 };
 
 enum class ImageShape { Rect, RoundedRect, Circle, Icon };

@@ -12,9 +12,16 @@ DevicePreset TabletPreset() {
     return {"tablet", 1536, 2048, 264.0f, Engine::Rect{0, 0, 1536, 2048 - 48}, 768, 1024};
 }
 
+DevicePreset LandscapePreset() {
+    // The phone turned on its side: the notch band and the rounded corners keep 96 px of each
+    // side out of the safe area, the gesture bar 48 px of the bottom.
+    return {"landscape", 1920, 1080, 420.0f, Engine::Rect{96, 48, 1920 - 2 * 96, 1080 - 48}, 960, 540};
+}
+
 std::optional<DevicePreset> FindDevicePreset(std::string_view name) {
     if (name == "phone") return PhonePreset();
     if (name == "tablet") return TabletPreset();
+    if (name == "landscape") return LandscapePreset();
     return std::nullopt;
 }
 

@@ -22,7 +22,8 @@ struct DevicePreset {
 
 DevicePreset PhonePreset();   // portrait phone with a notch and a gesture bar
 DevicePreset TabletPreset();  // portrait tablet with a status bar
-std::optional<DevicePreset> FindDevicePreset(std::string_view name);  // "phone" or "tablet"
+DevicePreset LandscapePreset();  // the phone held sideways
+std::optional<DevicePreset> FindDevicePreset(std::string_view name);  // "phone", "tablet" or "landscape"
 
 // Sets Engine::Screen for a framebuffer of the given size showing the device: the pixels are
 // the framebuffer's, dots per inch and safe area scale with it so physical sizes stay the device's.

@@ -237,7 +237,11 @@ bool Window::StartGui(const std::string& font, std::string& error) {
     h.fonts.Load(font);  // a missing font is logged and the text falls back; the window still opens
     Gui::Immediate::SetFonts(&h.fonts);
     h.glfwBackend = ImGui_ImplGlfw_InitForOpenGL(h.window, true);
+#ifdef __EMSCRIPTEN__
+    h.openGlBackend = h.glfwBackend && ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
     h.openGlBackend = h.glfwBackend && ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
     if (!h.openGlBackend) {
         error = "cannot draw the screens: the Dear ImGui back ends did not start";
         return false;  // the destructor takes down what did start

@@ -5,14 +5,12 @@
 #include <charconv>
 
 #include "platform/scene/Log.h"
+#include "platform/text/NumberText.h"
 
 namespace ZEQ {
 
 std::string EcpmText(double ecpm) {
-    std::array<char, 32> text{};
-    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), ecpm);
-    if (ec != std::errc()) return "NaN";
-    return std::string(text.data(), end);
+    return Platform::Text::Shortest(ecpm);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/text/NumberText.h"
+
 namespace ZEQ {
 
 AnalyticParams& AnalyticParams::Set(const std::string& key, AnalyticValue value) {
@@ -16,12 +18,7 @@ AnalyticParams& AnalyticParams::Set(const std::string& key, AnalyticValue value)
 }
 
 double ShortestDouble(float number) {
-    if (!std::isfinite(number)) return double{number};
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
-    double wide = 0.0;
-    std::from_chars(buffer, written.ptr, wide);
-    return wide;
+    return Platform::Text::ShortestWide(number);
 }
 
 AnalyticParams& AnalyticParams::Set(const std::string& key, float number) {
@@ -37,9 +34,7 @@ const AnalyticValue* AnalyticParams::Find(std::string_view key) const {
 std::string AnalyticValueText(const AnalyticValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     if (const auto* whole = std::get_if<std::int64_t>(&value)) return std::to_string(*whole);
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value));
-    return std::string(buffer, result.ptr);
+    return Platform::Text::Shortest(std::get<double>(value));
 }
 
 }  // namespace ZEQ

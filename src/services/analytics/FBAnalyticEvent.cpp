@@ -3,14 +3,11 @@
 #include <charconv>
 
 #include "platform/scene/Log.h"
+#include "platform/text/NumberText.h"
 
 namespace ZEQ {
 
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, written.ptr);
-}
+std::string FloatText(float value) { return Platform::Text::Shortest(value); }
 
 Platform::Sdk::AppEventParameters ToAppEventParameters(const AnalyticParamsPtr& param) {
     Platform::Sdk::AppEventParameters out;

@@ -63,6 +63,17 @@ TEST_F(SoundsTest, AnUnknownSoundIsNamedOnceAndNotListed) {
     EXPECT_EQ(named, 1u);
 }
 
+TEST_F(SoundsTest, AMutedPlayerPlaysAndListsNothingUntilUnmuted) {
+    Audio::Sounds& sounds = Audio::Sounds::Instance();
+    sounds.Load(Recipes(), false);
+    sounds.SetMuted(true);
+    sounds.Play("tick");
+    EXPECT_TRUE(sounds.Played().empty());
+    sounds.SetMuted(false);
+    sounds.Play("tock");
+    EXPECT_EQ(sounds.Played(), std::vector<std::string>{"tock"});
+}
+
 // Whatever the machine has (a sound card, a sound server, nothing), opening the device never
 // fails the run: it is audible or it said once why not, and playing works either way.
 TEST_F(SoundsTest, OpeningTheDeviceNeverFails) {

@@ -120,7 +120,7 @@ TEST_F(PainterTest, ShapesFillTheirBoxAndTurnWithIt) {
 TEST_F(PainterTest, EveryIconKeepsToTheLargestCentredSquare) {
     const glm::vec2 size{240.0f, 120.0f};
     const float left = (size.x - size.y) * 0.5f;
-    for (int i = static_cast<int>(UI::Icon::Undo); i <= static_cast<int>(UI::Icon::Star); ++i) {
+    for (int i = static_cast<int>(UI::Icon::Undo); i <= static_cast<int>(UI::Icon::Gear); ++i) {
         const auto icon = static_cast<UI::Icon>(i);
         for (const float degrees : {0.0f, 90.0f, 45.0f}) {
             SCOPED_TRACE("icon " + std::to_string(i) + " turned " + std::to_string(degrees));

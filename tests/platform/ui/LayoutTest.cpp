@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 #include "UiFixture.h"
@@ -200,6 +201,24 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScalerTest,
                                            // Twice as wide, as high: 1.414 in log space, not the 1.5 of a plain blend.
                                            ScalerCase{2160, 1920, 0.5f, 1.4142136f},
                                            ScalerCase{2160, 1920, 3.0f, 1.0f}));  // match is held to 0..1
+
+TEST_F(UiTest, AScreenHeldTheOtherWayTakesItsOwnBlendWhenOneIsGiven) {
+    struct Case {
+        int width, height;
+        std::optional<float> cross;
+        float factor;
+    };
+    // A 1080 x 1920 layout: sideways the 0.75 blend gives 0.75, upright the 0.5 blend holds.
+    for (const Case c : {Case{1920, 1080, 0.75f, 0.75f}, Case{1920, 1080, std::nullopt, 1.0f}, Case{1080, 1920, 0.75f, 1.0f},
+                         Case{540, 960, 1.0f, 0.5f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Engine::Screen::Set(c.width, c.height, 320.0f);
+        Engine::GameObject* object = MakeCanvas("Canvas", 0, true);
+        auto* scaler = object->GetComponent<UI::CanvasScaler>();
+        scaler->crossMatchWidthOrHeight = c.cross;
+        EXPECT_NEAR(scaler->ScaleFactor(), c.factor, 1e-4f);
+    }
+}
 
 TEST_F(UiTest, TheScalerFollowsTheScreenEveryFrame) {
     Engine::Screen::Set(540, 960, 210.0f);

@@ -1,0 +1,400 @@
+#include "app/BalanceCommand.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "board/generator/LevelGenerator.h"
+#include "board/generator/RandomSeeds.h"
+#include "board/rules/BoardRules.h"
+#include "board/solver/BoardSolver.h"
+#include "game/config/ConfigChecks.h"
+#include "game/config/GameConfigLoader.h"
+#include "platform/json/ConfigJson.h"
+#include "game/records/DifficultyConfig.h"
+#include "game/records/InterDelayConfig.h"
+#include "platform/scene/Log.h"
+#include "platform/text/NumberText.h"
+
+extern char** environ;
+
+namespace app {
+
+namespace {
+
+constexpr int USAGE_ERROR = 2;
+constexpr int PLAYOUTS = 100;
+constexpr int PLAYOUT_MOVES = 1000;  // a playout that neither wins nor sticks by then counts as no dead end
+constexpr double PLAYER_MOVES_PER_FEWEST = 1.5;
+constexpr const char* USAGE =
+    "usage: huestack balance [--levels A..B] [--deals K] [--tables all|v0,v2,...] [--seconds-per-move S]\n"
+    "                        [--seconds-per-deal S] [--jobs N] [--assets DIR] [--pacing NAME=FILE]...\n"
+    "                        [--no-plots] --out DIR\n";
+
+int Refuse(std::ostream& err, const std::string& why) {
+    err << "huestack balance: " << why << "\n" << USAGE;
+    return USAGE_ERROR;
+}
+
+std::optional<long> ParseWhole(const std::string& text) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseNumber(const std::string& text) {
+    const std::optional<double> value = Platform::Text::ParseDouble(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
+struct Options {
+    int firstLevel = 1, lastLevel = 300;
+    int deals = 20;
+    std::vector<int> tables;  // difficulty versions
+    double secondsPerMove = 2.0;
+    double secondsPerDeal = 10.0;
+    int jobs = 0;
+    std::filesystem::path assets;
+    std::filesystem::path out;
+    bool plots = true;
+    std::vector<std::pair<std::string, std::filesystem::path>> pacings;  // candidate tables to simulate too
+};
+
+std::optional<Options> Parse(const std::vector<std::string>& args, std::string& why) {
+    Options o;
+    std::string tables = "all";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--no-plots") {
+            o.plots = false;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            why = a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument " + a;
+            return std::nullopt;
+        }
+        const std::string& v = args[++i];
+        if (a == "--levels") {
+            const auto dots = v.find("..");
+            const auto first = dots == std::string::npos ? std::nullopt : ParseWhole(v.substr(0, dots));
+            const auto last = dots == std::string::npos ? std::nullopt : ParseWhole(v.substr(dots + 2));
+            if (!first || !last || *first < 1 || *last < *first || *last > 100000) {
+                why = "--levels is A..B, whole numbers with 1 <= A <= B <= 100000";
+                return std::nullopt;
+            }
+            o.firstLevel = static_cast<int>(*first);
+            o.lastLevel = static_cast<int>(*last);
+        } else if (a == "--deals") {
+            const auto k = ParseWhole(v);
+            if (!k || *k < 1 || *k > 10000) {
+                why = "--deals is a whole number from 1 to 10000";
+                return std::nullopt;
+            }
+            o.deals = static_cast<int>(*k);
+        } else if (a == "--tables") {
+            tables = v;
+        } else if (a == "--seconds-per-move" || a == "--seconds-per-deal") {
+            const auto s = ParseNumber(v);
+            if (!s || !(*s > 0) || *s > 3600) {
+                why = a + " is a number above 0, at most 3600";
+                return std::nullopt;
+            }
+            (a == "--seconds-per-move" ? o.secondsPerMove : o.secondsPerDeal) = *s;
+        } else if (a == "--jobs") {
+            const auto n = ParseWhole(v);
+            if (!n || *n < 1 || *n > 256) {
+                why = "--jobs is a whole number from 1 to 256";
+                return std::nullopt;
+            }
+            o.jobs = static_cast<int>(*n);
+        } else if (a == "--pacing") {
+            const auto eq = v.find('=');
+            const std::string name = eq == std::string::npos ? "" : v.substr(0, eq);
+            const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) {
+                return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+            });
+            if (!plain || eq + 1 >= v.size()) {
+                why = "--pacing is NAME=FILE: a name of letters, digits, _ or -, and a pacing table's JSON file";
+                return std::nullopt;
+            }
+            o.pacings.emplace_back(name, v.substr(eq + 1));
+        } else if (a == "--assets") {
+            o.assets = v;
+        } else if (a == "--out") {
+            o.out = v;
+        } else {
+            why = "unknown argument " + a;
+            return std::nullopt;
+        }
+    }
+    if (o.out.empty()) {
+        why = "--out DIR is needed";
+        return std::nullopt;
+    }
+    if (tables == "all") {
+        for (int t = 0; t < GameConfig::DIFFICULTY_VERSIONS; ++t) o.tables.push_back(t);
+    } else {
+        std::stringstream list(tables);
+        std::string item;
+        while (std::getline(list, item, ',')) {
+            const std::string digits = !item.empty() && (item[0] == 'v' || item[0] == 'V') ? item.substr(1) : item;
+            const auto t = ParseWhole(digits);
+            if (!t || *t < 0 || *t >= GameConfig::DIFFICULTY_VERSIONS) {
+                why = "--tables is all, or a comma-separated list of v0 .. v" +
+                      std::to_string(GameConfig::DIFFICULTY_VERSIONS - 1) + " (\"" + item + "\" is not one)";
+                return std::nullopt;
+            }
+            if (std::find(o.tables.begin(), o.tables.end(), *t) == o.tables.end()) o.tables.push_back(static_cast<int>(*t));
+        }
+        if (o.tables.empty()) {
+            why = "--tables names no table";
+            return std::nullopt;
+        }
+    }
+    if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
+    return o;
+}
+
+// ---- one deal ----------------------------------------------------------------------------------
+
+struct Measure {
+    SolveStatus status = SolveStatus::Undecided;
+    std::optional<int> fewest;
+    double branching = 0.0;
+    double deadEndShare = 0.0;
+};
+
+std::string KeyOf(const BoardState& state) {
+    std::string key;
+    for (const TubeState& tube : state.tubes) {
+        for (int ball : tube.balls) key += std::to_string(ball) + ",";
+        key += tube.shown ? "|" : "h|";
+    }
+    return key;
+}
+
+Measure Measured(const BoardState& start, double seconds, std::uint32_t playoutSeed) {
+    Measure m;
+    const SolveLimits limits{seconds, std::size_t{512} << 20};
+    SolveResult fewest = BoardSolver::SolveFewest(start, ColourRule::Match, limits);
+    m.status = fewest.status;
+    if (fewest.status == SolveStatus::Solved) {
+        m.fewest = static_cast<int>(fewest.moves.size());
+        BoardState s = start;
+        double legal = 0.0;
+        for (const MoveBallData& move : fewest.moves) {
+            legal += static_cast<double>(BoardRules::LegalMoves(s, ColourRule::Match).size());
+            s = *BoardRules::Apply(s, move);
+        }
+        m.branching = fewest.moves.empty() ? 0.0 : legal / static_cast<double>(fewest.moves.size());
+    } else if (fewest.status == SolveStatus::Undecided) {
+        // The fewest moves ran out of its cap; whether it can be won at all is quicker to tell.
+        m.status = BoardSolver::Solve(start, ColourRule::Match, limits).status;
+    }
+    std::mt19937 random(playoutSeed);
+    int deadEnds = 0;
+    for (int p = 0; p < PLAYOUTS; ++p) {
+        BoardState s = start;
+        for (int step = 0; step < PLAYOUT_MOVES && !BoardRules::IsWon(s); ++step) {
+            const std::vector<MoveBallData> moves = BoardRules::LegalMoves(s, ColourRule::Match);
+            if (moves.empty()) {
+                ++deadEnds;
+                break;
+            }
+            std::uniform_int_distribution<std::size_t> pick(0, moves.size() - 1);
+            s = *BoardRules::Apply(s, moves[pick(random)]);
+        }
+    }
+    m.deadEndShare = static_cast<double>(deadEnds) / PLAYOUTS;
+    return m;
+}
+
+struct Row {
+    int level, table, seed, colours, tubes;
+    std::size_t deal;  // index into the distinct deals
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// Runs the plotting script on the output folder, without a shell, with the system's python3
+// (where Debian's matplotlib is) when there is one, else the first python3 on the path.
+int Plot(const std::filesystem::path& script, const std::filesystem::path& out, std::ostream& err) {
+    std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    std::string scriptText = script.string(), outText = out.string();
+    std::vector<char*> argv = {python.data(), scriptText.data(), outText.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, python.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        err << "huestack balance: python3 could not be started; plot with: python3 " << scriptText << " " << outText
+            << "\n";
+        return 1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        err << "huestack balance: the plotting script failed (" << scriptText << ")\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto began = std::chrono::steady_clock::now();
+    std::string why;
+    const std::optional<Options> parsed = Parse(args, why);
+    if (!parsed) return Refuse(err, why);
+    const Options& o = *parsed;
+
+    const std::filesystem::path assets = o.assets.empty() ? GameConfigLoader::DefaultAssetsFolder() : o.assets;
+    GameConfigLoad load = GameConfigLoader::Load(assets);
+    if (!load.config) {
+        for (const ConfigError& e : load.errors) err << "huestack balance: " << e.Text() << "\n";
+        return USAGE_ERROR;
+    }
+    const GameConfig& config = *load.config;
+    // Candidate pacing tables, read and checked as the game's own are.
+    std::vector<std::pair<std::string, InterDelayConfig>> candidates;
+    for (const auto& [name, file] : o.pacings) {
+        ConfigErrors errors(file.string());
+        InterDelayConfig table;
+        if (auto json = ConfigJson::ReadFile(file, errors))
+            if (ConfigJson::ReadRecord(*json, table, errors)) ConfigChecks::CheckInterDelayConfig(table, errors);
+        if (!errors.Empty()) {
+            for (const ConfigError& e : errors.Take()) err << "huestack balance: " << e.Text() << "\n";
+            return USAGE_ERROR;
+        }
+        candidates.emplace_back(name, table);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(o.out, ec);
+    if (ec) return Refuse(err, "cannot make " + o.out.string() + ": " + ec.message());
+
+    // The generator logs every deal; a run of thousands keeps to warnings.
+    Engine::Log::SetFilter(Engine::LogSeverity::Warning);
+
+    // Every row, and each distinct deal once.
+    const auto& tutorial = config.baseGameConfig->listLevelTutorial.data;
+    std::vector<BoardState> deals;
+    std::map<std::string, std::size_t> index;
+    std::vector<Row> rows;
+    for (int table : o.tables) {
+        const DifficultyConfig& difficulty = *config.difficultyConfigs[static_cast<std::size_t>(table)];
+        for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
+            for (int seed = 1; seed <= o.deals; ++seed) {
+                LevelData deal;
+                if (level - 1 < static_cast<int>(tutorial.size())) {
+                    deal = tutorial[static_cast<std::size_t>(level - 1)];
+                } else {
+                    const std::optional<int> colours = GetNumberTypeBall(difficulty, level);
+                    if (!colours) return Refuse(err, "difficulty_v" + std::to_string(table) + " has no row for level " +
+                                                         std::to_string(level));
+                    SeedAllRandomSources(seed);
+                    deal = LevelGenerator::SimpleGenerateLevel(level - 1, *colours);
+                }
+                const BoardState state = BoardRules::BoardOfLevel(deal, false);
+                const auto [it, added] = index.emplace(KeyOf(state), deals.size());
+                if (added) deals.push_back(state);
+                std::vector<int> colours;
+                for (const TubeData& tube : deal.tubeData)
+                    for (int ball : tube.balls)
+                        if (std::find(colours.begin(), colours.end(), ball) == colours.end()) colours.push_back(ball);
+                rows.push_back({level, table, seed, static_cast<int>(colours.size()), deal.numberTube, it->second});
+            }
+        }
+    }
+
+    std::vector<Measure> measures(deals.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(o.jobs));
+    for (int j = 0; j < o.jobs; ++j) {
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < deals.size(); i = next++)
+                measures[i] = Measured(deals[i], o.secondsPerDeal, static_cast<std::uint32_t>(i + 1));
+        });
+    }
+    for (auto& w : workers) w.join();
+
+    std::ofstream csv(o.out / "balance.csv");
+    csv << "level,table,seed,colours,tubes,fewest,branching,dead_end_share,solvable\n";
+    for (const Row& r : rows) {
+        const Measure& m = measures[r.deal];
+        csv << r.level << ",v" << r.table << "," << r.seed << "," << r.colours << "," << r.tubes << ","
+            << (m.fewest ? std::to_string(*m.fewest) : "") << "," << m.branching << "," << m.deadEndShare << ","
+            << (m.status == SolveStatus::Solved ? "true" : m.status == SolveStatus::Unsolvable ? "false" : "undecided")
+            << "\n";
+    }
+
+    // A player going through the levels in one sitting, at 1.5 times the median fewest moves.
+    std::ofstream pacing(o.out / "pacing.csv");
+    pacing << "pacing,table,hour,interstitials\n";
+    std::ofstream each(o.out / "interstitials.csv");
+    each << "pacing,table,level,seconds\n";
+    for (int table : o.tables) {
+        std::map<int, std::vector<double>> fewestOf;
+        for (const Row& r : rows)
+            if (r.table == table && measures[r.deal].fewest) fewestOf[r.level].push_back(*measures[r.deal].fewest);
+        struct Pacing {
+            std::string name;
+            const InterDelayConfig* table;  // null: the fixed 60 s gap
+        };
+        std::vector<Pacing> pacings = {{"fixed60", nullptr}};
+        for (int v = 0; v < GameConfig::INTER_DELAY_VERSIONS; ++v)
+            pacings.push_back({"v" + std::to_string(v + 1), config.interDelayConfigs[static_cast<std::size_t>(v)].get()});
+        for (const auto& [name, candidate] : candidates) pacings.push_back({name, &candidate});
+        for (const Pacing& p : pacings) {
+            double now = 0.0, last = -1.0;
+            int shown = 0;
+            std::map<int, int> perHour;
+            for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
+                now += PLAYER_MOVES_PER_FEWEST * Median(fewestOf[level]) * o.secondsPerMove;
+                // The next-level button after a win of level 2 or later asks for one.
+                if (level + 1 < 3) continue;
+                const double gap = p.table ? InterstitialGapForCount(*p.table, shown) : 60.0;
+                if (last < 0.0 || now - last >= gap) {
+                    ++shown;
+                    last = now;
+                    ++perHour[static_cast<int>(now / 3600.0) + 1];
+                    each << p.name << ",v" << table << "," << level << "," << now << "\n";
+                }
+            }
+            const int hours = static_cast<int>(now / 3600.0) + 1;
+            for (int h = 1; h <= hours; ++h) pacing << p.name << ",v" << table << "," << h << "," << perHour[h] << "\n";
+        }
+    }
+    csv.close();
+    pacing.close();
+    each.close();
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    out << "{\"rows\":" << rows.size() << ",\"distinctDeals\":" << deals.size() << ",\"seconds\":" << seconds
+        << ",\"out\":\"" << o.out.string() << "\"}\n";
+    if (!o.plots) return 0;
+    return Plot(std::filesystem::path(HUESTACK_TOOLS_DIR) / "balance_plots.py", o.out, err) == 0 ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,153 @@
+// The game in a web page: the same start as the desktop window, the data folder on the
+// browser's IndexedDB, the frames from the browser's animation frames, and the headless
+// driver's commands through window.huestack.command(json) (web/index.html).
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/GameScene.h"
+#include "app/HeadlessDriver.h"
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "devtools/CheatCode.h"
+#include "game/data/DataController.h"
+#include "platform/scene/RunSettings.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/World.h"
+#include "platform/window/BrowserPage.h"
+#include "platform/window/Window.h"
+
+namespace {
+
+constexpr const char* DATA_FOLDER = "/data";
+constexpr int FRAME_RATE = 60;
+// A page can be reloaded or closed without a moment to save in (IndexedDB writes are not
+// waited for), so the progress is saved when it changed, checked this often.
+constexpr double AUTOSAVE_SECONDS = 1.0;
+
+struct Page {
+    std::unique_ptr<Desktop::Window> window;
+    std::optional<app::GameStart> start;
+    std::unique_ptr<app::HeadlessDriver> driver;
+    std::string answer;  // the last command's answer, read by the page before the next command
+    std::string savedProgress;  // the player's record as last saved
+    double nextSaveCheck = 0.0;
+};
+
+
+Page& State() {
+    static Page page;
+    return page;
+}
+
+// Saves the player's progress when it differs from what was saved last.
+void SaveChangedProgress() {
+    Page& page = State();
+    const double now = Engine::Time::RealtimeSinceStartup();
+    if (now < page.nextSaveCheck || !page.driver || !page.start || !page.start->scene.data) return;
+    page.nextSaveCheck = now + AUTOSAVE_SECONDS;
+    const std::string progress = page.driver->HandleLine(R"({"cmd":"record","type":"PlayerSecret"})");
+    if (page.savedProgress.empty()) {
+        page.savedProgress = progress;  // as loaded
+        return;
+    }
+    if (progress == page.savedProgress) return;
+    page.start->scene.data->SaveData();
+    page.savedProgress = progress;
+}
+
+// The data folder is IndexedDB's copy, read in before the game starts; every preference flush
+// writes it back (Module.huestackPersist, one copy at a time, a later flush queued behind it).
+EM_JS(void, MountDataFolder, (const char* folderName), {
+    var folder = UTF8ToString(folderName);
+    FS.mkdir(folder);
+    FS.mount(IDBFS, {}, folder);
+    var busy = false;
+    var again = false;
+    Module.huestackPersisted = 0;
+    Module.huestackPersist = function() {
+        if (busy) { again = true; return; }
+        busy = true;
+        FS.syncfs(false, function(error) {
+            busy = false;
+            if (error) console.error('huestack: the data folder could not be saved: ' + error);
+            else Module.huestackPersisted++;
+            if (again) { again = false; Module.huestackPersist(); }
+        });
+    };
+    Module.huestackPersistBusy = function() { return busy || again; };
+    FS.syncfs(true, function(error) {
+        if (error) console.error('huestack: the saved data folder could not be read: ' + error);
+        Module.ccall('huestack_start', null, [], []);
+    });
+});
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void huestack_start() {
+    Page& page = State();
+    Engine::Application::SetTargetFrameRate(FRAME_RATE);
+    Desktop::WindowSettings settings;
+    settings.samples = 0;  // one canvas, one context: no second window with multisampling
+    std::string error;
+    page.window = Desktop::Window::Open(settings, error);
+    if (!page.window) {
+        std::cerr << "huestack: " << error << "\n";
+        return;
+    }
+    app::Options options;
+    options.windowed = true;
+    options.dataDir = DATA_FOLDER;
+    page.start = app::StartGame(options, std::cerr);
+    if (!page.start) return;
+
+    Engine::Ref<devtools::DeveloperKeys> keys(page.start->keys);
+    page.window->SetKeyHandler([keys](int key) {
+        if (devtools::DeveloperKeys* s = keys.Get(); s && key > 0 && key < 128) s->Key(std::string(1, static_cast<char>(key)));
+    });
+    Engine::Ref<ZEQModules::CheatCode> panel(page.start->scene.cheatCode);
+    page.window->SetGuiHandler([panel] {
+        if (ZEQModules::CheatCode* p = panel.Get()) p->DrawGui();
+    });
+    page.window->SetReleaseHandler([panel](const glm::vec2& pixel, bool taken) {
+        if (ZEQModules::CheatCode* p = panel.Get())
+            p->OnPointerRelease({pixel.x, static_cast<float>(Engine::Screen::Height()) - pixel.y}, taken);
+    });
+
+    page.driver = std::make_unique<app::HeadlessDriver>(page.start->scene);
+    page.driver->onKey = [keys](const std::string& key) {
+        devtools::DeveloperKeys* s = keys.Get();
+        return s && s->Key(key);
+    };
+    Desktop::BrowserPage::Start(*page.window, &SaveChangedProgress);
+}
+
+// One driver command line; the answer line stays valid until the next call. Frames a command
+// runs are the driver's fixed steps, on a clock of their own; the page's clock goes on after.
+EMSCRIPTEN_KEEPALIVE const char* huestack_command(const char* line) {
+    Page& page = State();
+    if (!page.driver) {
+        page.answer = app::Error("the game has not started").dump();
+        return page.answer.c_str();
+    }
+    auto& world = Engine::World::Instance();
+    world.SetClock(std::make_shared<Engine::ManualClock>());
+    page.answer = page.driver->HandleLine(line ? line : "");
+    world.SetClock(std::make_shared<Engine::SystemClock>());
+    return page.answer.c_str();
+}
+
+// The last frame's cost in milliseconds (world step and drawing), for the page's figures.
+EMSCRIPTEN_KEEPALIVE double huestack_frame_ms() { return Desktop::BrowserPage::LastFrameMs(); }
+
+}  // extern "C"
+
+int main() {
+    MountDataFolder(DATA_FOLDER);
+    return 0;  // the page lives on: the frames come from the browser
+}

@@ -1,0 +1,127 @@
+// huestack balance in process: the rows it writes for the tutorial and the dealt levels, the
+// pacing a simulated player sees, the plots, and the arguments it refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/BalanceCommand.h"
+#include "game/config/GameConfigLoader.h"
+#include "game/records/DifficultyConfig.h"
+#include "platform/scene/ProcessState.h"
+#include "support/Cases.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using testsupport::PrintTo;
+
+std::vector<std::map<std::string, std::string>> ReadCsv(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> header;
+    std::stringstream h(line);
+    for (std::string cell; std::getline(h, cell, ',');) header.push_back(cell);
+    std::vector<std::map<std::string, std::string>> rows;
+    while (std::getline(in, line)) {
+        std::map<std::string, std::string> row;
+        std::stringstream cells(line);
+        std::string cell;
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (!std::getline(cells, cell, ',')) cell.clear();
+            row[header[i]] = cell;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class BalanceCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::ResetProcessState(); }
+    void TearDown() override { Engine::ResetProcessState(); }
+    testsupport::TempFolder m_Folder{"huestack-balance"};
+};
+
+TEST_F(BalanceCommandTest, WritesADealPerLevelSeedAndTableAndThePacingOfEachTable) {
+    std::ostringstream out, err;
+    const auto dir = m_Folder.Path() / "out";
+    ASSERT_EQ(app::RunBalanceCommand({"--levels", "1..8", "--deals", "3", "--tables", "v0,v2", "--out", dir.string(),
+                                      "--jobs", "2"},
+                                     out, err),
+              0)
+        << err.str();
+    const auto rows = ReadCsv(dir / "balance.csv");
+    ASSERT_EQ(rows.size(), 8u * 3u * 2u);
+    const GameConfigLoad load = GameConfigLoader::Load(GameConfigLoader::DefaultAssetsFolder());
+    ASSERT_TRUE(load.config);
+    const auto& tutorial = load.config->baseGameConfig->listLevelTutorial.data;
+    std::map<std::string, std::string> fewestOfDeal;  // colours,seed -> fewest
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.at("level") + " " + r.at("table") + " " + r.at("seed"));
+        const int level = std::stoi(r.at("level"));
+        EXPECT_EQ(r.at("solvable"), "true");
+        ASSERT_FALSE(r.at("fewest").empty());
+        EXPECT_GE(std::stoi(r.at("fewest")), 1);
+        const double deadEnds = std::stod(r.at("dead_end_share"));
+        EXPECT_GE(deadEnds, 0.0);
+        EXPECT_LE(deadEnds, 1.0);
+        EXPECT_GT(std::stod(r.at("branching")), 0.0);
+        if (level <= static_cast<int>(tutorial.size())) {
+            EXPECT_EQ(std::stoi(r.at("tubes")), tutorial[static_cast<std::size_t>(level - 1)].numberTube);
+            continue;
+        }
+        const int table = std::stoi(r.at("table").substr(1));
+        EXPECT_EQ(std::stoi(r.at("colours")), *GetNumberTypeBall(*load.config->difficultyConfigs[table], level));
+        // A deal depends on its seed and colour count only: the same pair, the same answer.
+        const std::string key = r.at("colours") + "," + r.at("seed");
+        const auto [it, added] = fewestOfDeal.emplace(key, r.at("fewest"));
+        if (!added) {
+            EXPECT_EQ(it->second, r.at("fewest"));
+        }
+    }
+
+    const auto pacing = ReadCsv(dir / "pacing.csv");
+    std::map<std::string, int> shown;
+    for (const auto& r : pacing) shown[r.at("pacing") + " " + r.at("table")] += std::stoi(r.at("interstitials"));
+    for (const char* table : {"v0", "v2"})
+        for (const char* p : {"fixed60", "v1", "v2", "v3"}) EXPECT_GE(shown[std::string(p) + " " + table], 1) << p << " " << table;
+
+    for (const char* plot : {"fewest_moves", "unsolvable", "dead_ends", "interstitials"})
+        for (const char* ext : {".png", ".svg"}) {
+            const auto file = dir / (std::string(plot) + ext);
+            EXPECT_TRUE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0) << file;
+        }
+
+}
+
+struct Refused {
+    std::string name;
+    std::vector<std::string> args;
+    std::string says;
+};
+
+class BalanceRefuses : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(BalanceRefuses, ArgumentsItCannotUse) {
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunBalanceCommand(GetParam().args, out, err), 2);
+    EXPECT_NE(err.str().find(GetParam().says), std::string::npos) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BalanceRefuses,
+    ::testing::Values(Refused{"NoOut", {"--levels", "1..3"}, "--out DIR is needed"},
+                      Refused{"BackwardsLevels", {"--levels", "5..3", "--out", "x"}, "--levels is A..B"},
+                      Refused{"ZeroDeals", {"--deals", "0", "--out", "x"}, "--deals is a whole number"},
+                      Refused{"UnknownTable", {"--tables", "v0,v9", "--out", "x"}, "\"v9\" is not one"},
+                      Refused{"UnknownArgument", {"--colour", "3", "--out", "x"}, "unknown argument --colour"},
+                      Refused{"MissingValue", {"--out"}, "--out needs a value"}),
+    testsupport::CaseName{});
+
+}  // namespace

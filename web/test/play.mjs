@@ -1,0 +1,254 @@
+// The browser test of the web build: Debian's Chromium (WebGL 2 on SwiftShader) driven by
+// Playwright. It opens the page, plays the first tutorial level with taps where the tubes are
+// drawn (the driver in the page only tells where they are and what they hold), checks
+// the win screen, reloads and finds the next level kept. It writes a screenshot and the page's
+// figures (first frame, download size, frame time) as JSON lines.
+//
+//   node web/test/play.mjs PAGE_FOLDER OUT_FOLDER
+//
+// HUESTACK_CHROMIUM names the browser (else chromium on PATH). With HUESTACK_NATIVE naming the
+// desktop program, one driver scenario also runs in `huestack --headless` and in the page, and
+// their answers must agree.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, readFileSync, readdirSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..');
+const [pageFolder, outFolder] = process.argv.slice(2);
+if (!pageFolder || !outFolder) {
+  console.error('usage: play.mjs PAGE_FOLDER OUT_FOLDER');
+  process.exit(2);
+}
+mkdirSync(outFolder, { recursive: true });
+
+function fail(message) {
+  throw new Error(message);
+}
+
+function findChromium() {
+  if (process.env.HUESTACK_CHROMIUM) return process.env.HUESTACK_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {}
+  }
+  fail('no chromium on PATH (scripts/bootstrap installs it), or set HUESTACK_CHROMIUM');
+}
+
+// The page's server, on a free port; resolves with its address.
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(root, 'scripts', 'web-serve'), pageFolder, '0'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.setEncoding('utf8');
+    server.stdout.once('data', (line) => resolve({ server, address: line.trim() }));
+    server.once('exit', (code) => reject(new Error(`web-serve ended (${code})`)));
+  });
+}
+
+// What the page downloads, gzipped as a server would send it.
+function downloadSize() {
+  let raw = 0, gzipped = 0;
+  const files = ['index.html', 'huestack.js', 'huestack.wasm', 'huestack.data', 'huestack.worker.js'];
+  for (const name of files) {
+    const bytes = readFileSync(path.join(pageFolder, name));
+    raw += bytes.length;
+    gzipped += gzipSync(bytes, { level: 9 }).length;
+  }
+  return { raw, gzipped };
+}
+
+async function waitFor(page, predicate, arg, what, timeout = 60000) {
+  try {
+    return await page.waitForFunction(predicate, arg, { timeout, polling: 100 });
+  } catch (e) {
+    fail(`timed out waiting for ${what}`);
+  }
+}
+
+async function command(page, json) {
+  const answer = await page.evaluate((j) => window.huestack.command(j), json);
+  if (!answer.ok) fail(`${JSON.stringify(json)}: ${answer.error}`);
+  return answer;
+}
+
+// The canvas pixel ([x, y] from the top-left, in framebuffer pixels) as a page position.
+async function pagePoint(page, pixel) {
+  return page.evaluate(([x, y]) => {
+    const canvas = document.getElementById('canvas');
+    const r = canvas.getBoundingClientRect();
+    return [r.left + x * r.width / canvas.width, r.top + y * r.height / canvas.height];
+  }, pixel);
+}
+
+// A solution of the board as it stands, from the driver's solver (the moves are then clicked).
+async function solution(page) {
+  const answer = await command(page, { cmd: 'solve' });
+  if (!answer.solvable || !answer.moves) fail(`the level is not solvable: ${JSON.stringify(answer)}`);
+  return answer.moves;
+}
+
+async function clickTube(page, index) {
+  const board = await command(page, { cmd: 'board' });
+  const pixel = board.screenPositions[index];
+  if (!pixel) fail(`tube ${index} is not on the screen`);
+  const [x, y] = await pagePoint(page, pixel);
+  await page.touchscreen.tap(x, y);
+}
+
+async function settle(page, frames = 2) {
+  // Real frames of the page: the browser's own animation frames.
+  await page.evaluate((n) => new Promise((done) => {
+    let left = n;
+    const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), frames);
+}
+
+// A scenario both drivers take: a level of their own, a move, the board after it.
+const SCENARIO = [
+  { cmd: 'load_level', level: { numberTube: 4, ballToRemove: 1, tubeData: [{ balls: [0, 1, 0, 1] }, { balls: [1, 0, 1, 0] }, { balls: [] }, { balls: [] }] } },
+  { cmd: 'tap_tube', index: 0 },
+  { cmd: 'frames', n: 60 },
+  { cmd: 'tap_tube', index: 2 },
+  { cmd: 'frames', n: 120 },
+  { cmd: 'board' },
+];
+
+// What must agree: everything but where things are drawn (the screens differ in size) and the
+// level's number (the page has played one).
+function comparable(answer) {
+  const { screenPositions, level, ...rest } = answer;
+  return rest;
+}
+
+function nativeAnswers(program) {
+  const data = mkdtempSync(path.join(tmpdir(), 'huestack-native-'));
+  try {
+    const out = execFileSync(program, ['--headless', '--data-dir', data],
+                             { input: SCENARIO.map((c) => JSON.stringify(c)).join('\n') + '\n', encoding: 'utf8',
+                               stdio: ['pipe', 'pipe', 'ignore'] });
+    return out.trim().split('\n').map((line) => JSON.parse(line));
+  } finally {
+    rmSync(data, { recursive: true, force: true });
+  }
+}
+
+async function main() {
+  const { server, address } = await serve();
+  const profile = mkdtempSync(path.join(tmpdir(), 'huestack-chromium-'));
+  const figures = { download: downloadSize() };
+  let browser;
+  try {
+    browser = await chromium.launch({
+      executablePath: findChromium(),
+      headless: true,
+      args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+             '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+             '--disable-quic'],
+    });
+    // A phone-shaped page that takes touches.
+    const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 1, hasTouch: true });
+    const page = await context.newPage();
+    const problems = [];
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+    page.on('pageerror', (e) => problems.push(String(e)));
+
+    const opened = Date.now();
+    await page.goto(address);
+    await waitFor(page, () => window.huestack && window.huestack.firstFrameMs !== null, undefined, 'the first frame');
+    figures.firstFrameMs = await page.evaluate(() => window.huestack.firstFrameMs);
+    figures.openToFirstFrameMs = Date.now() - opened;
+
+    // Frame time while the board is in play (the tutorial's pointer bobbing over it): the
+    // page's own frames for two seconds.
+    const frameMs = await page.evaluate(() => new Promise((done) => {
+      const costs = [];
+      const start = performance.now();
+      const step = () => {
+        costs.push(window.huestack.frameMs());
+        if (performance.now() - start < 2000) requestAnimationFrame(step);
+        else done(costs);
+      };
+      requestAnimationFrame(step);
+    }));
+    frameMs.sort((a, b) => a - b);
+    figures.frameMs = { median: frameMs[Math.floor(frameMs.length / 2)], p95: frameMs[Math.floor(frameMs.length * 0.95)],
+                        frames: frameMs.length };
+
+    // The first tutorial level, by clicks on the tubes.
+    const savedBefore = await page.evaluate(() => window.huestack.saved());
+    let board = await command(page, { cmd: 'board' });
+    const level = board.level;
+    const moves = await solution(page);
+    for (const [from, to] of moves) {
+      const before = (await command(page, { cmd: 'board' })).moveCount;
+      await clickTube(page, from);
+      await waitFor(page, (i) => window.huestack.command({ cmd: 'board' }).lifted === i, from, `tube ${from} to lift its ball`);
+      await clickTube(page, to);
+      await waitFor(page, (n) => window.huestack.command({ cmd: 'board' }).moveCount > n, before, `the move ${from} -> ${to}`);
+      await settle(page, 30);
+    }
+    board = await command(page, { cmd: 'board' });
+    if (!board.won) fail(`the level is not won after the solver's ${moves.length} moves: ${JSON.stringify(board.tubes)}`);
+
+    // The win screen comes up after the last ball has landed.
+    await waitFor(page, () => {
+      const answer = window.huestack.command({ cmd: 'tree', path: 'GameOverUI' });
+      return answer.ok && answer.tree.activeInHierarchy;
+    }, undefined, 'the win screen', 30000);
+    await settle(page, 60);
+    await page.screenshot({ path: path.join(outFolder, 'web-win.png') });
+
+    // The progress is in IndexedDB once the page's copy has finished; then a reload keeps it.
+    await waitFor(page, (n) => window.huestack.saved() > n && !window.huestack.saving(), savedBefore, 'the save');
+    const record = (await command(page, { cmd: 'record', type: 'PlayerSecret' })).record;
+
+    // A hidden page is the application in the background: it pauses, and the game saves there.
+    const savedBeforeHiding = await page.evaluate(() => window.huestack.saved());
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await waitFor(page, (n) => window.huestack.saved() > n && !window.huestack.saving(), savedBeforeHiding,
+                  'the save when the page is hidden');
+    await setHidden(false);
+    await page.reload();
+    await waitFor(page, () => window.huestack && window.huestack.firstFrameMs !== null, undefined, 'the first frame after the reload');
+    const after = await command(page, { cmd: 'board' });
+    const kept = (await command(page, { cmd: 'record', type: 'PlayerSecret' })).record;
+    await page.screenshot({ path: path.join(outFolder, 'web-reloaded.png') });
+    if (after.level === level) fail(`after the reload the page is on ${after.level} again, not the next level`);
+    figures.levels = { played: level, afterReload: after.level };
+
+    if (process.env.HUESTACK_NATIVE) {
+      const expected = nativeAnswers(process.env.HUESTACK_NATIVE);
+      for (let i = 0; i < SCENARIO.length; ++i) {
+        const got = await page.evaluate((c) => window.huestack.command(c), SCENARIO[i]);
+        const want = JSON.stringify(comparable(expected[i])), seen = JSON.stringify(comparable(got));
+        if (want !== seen) fail(`${JSON.stringify(SCENARIO[i])}: the page answers ${seen}, huestack --headless ${want}`);
+      }
+      figures.sameAnswersAsHeadless = SCENARIO.length;
+    }
+    figures.recordBefore = record;
+    figures.recordAfter = kept;
+    if (problems.length) figures.consoleErrors = problems;
+    console.log(JSON.stringify(figures));
+  } finally {
+    if (browser) await browser.close();
+    server.kill();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error('web test: ' + e.message);
+  process.exit(1);
+});

@@ -1,4 +1,5 @@
 #include "platform/crypto/Base64.h"
+#include "platform/crypto/Base64Form.h"
 
 #include <openssl/evp.h>
 
@@ -13,36 +14,8 @@ namespace {
 constexpr std::size_t PLAIN_CHUNK = 3 * 1024 * 1024;
 constexpr std::size_t TEXT_CHUNK = PLAIN_CHUNK / 3 * 4;
 
-// The alphabet index of c, or -1.
-int Sextet(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-// How many '=' close the text (at most two count; more are caught as characters of the body).
-std::size_t PaddingOf(std::string_view text) {
-    if (text.empty() || text.back() != '=') return 0;
-    return text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-}
-
-// EVP_DecodeBlock is lenient (it skips surrounding white space and decodes '=' as zero bits),
-// so the text is checked here first.
-bool IsCanonical(std::string_view text) {
-    if (text.size() % 4 != 0) return false;
-    const std::size_t padding = PaddingOf(text);
-    const std::size_t body = text.size() - padding;
-    for (std::size_t i = 0; i < body; ++i) {
-        if (Sextet(text[i]) < 0) return false;
-    }
-    if (padding == 0) return true;
-    // The unused low bits of the last character must be zero: 4 bits before "==", 2 before "=".
-    const int last = Sextet(text[body - 1]);
-    return padding == 2 ? (last & 0x0F) == 0 : (last & 0x03) == 0;
-}
+using Base64Form::IsCanonical;
+using Base64Form::PaddingOf;
 
 const unsigned char* AsUnsigned(const char* p) {
     return reinterpret_cast<const unsigned char*>(p);

@@ -11,6 +11,7 @@
 
 #include "platform/crypto/Aes256Cbc.h"
 #include "platform/crypto/Base64.h"
+#include "platform/crypto/Base64Form.h"
 #include "platform/crypto/Md5.h"
 #include "platform/crypto/Pbkdf2.h"
 
@@ -49,31 +50,7 @@ bool RunAes(bool encrypt, const Bytes& input, const Aes256Key& key, const AesIv&
     return true;
 }
 
-int Sextet(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-std::size_t PaddingOf(std::string_view text) {
-    if (text.empty() || text.back() != '=') return 0;
-    return text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-}
-
-// Mbed TLS skips line breaks and spaces, so the strict form is checked here first.
-bool IsCanonical(std::string_view text) {
-    if (text.size() % 4 != 0) return false;
-    const std::size_t padding = PaddingOf(text);
-    const std::size_t body = text.size() - padding;
-    for (std::size_t i = 0; i < body; ++i)
-        if (Sextet(text[i]) < 0) return false;
-    if (padding == 0) return true;
-    const int last = Sextet(text[body - 1]);
-    return padding == 2 ? (last & 0x0F) == 0 : (last & 0x03) == 0;
-}
+using Base64Form::IsCanonical;
 
 }  // namespace
 

@@ -1,23 +1,16 @@
+// The desktop client, on libcurl (loaded with the first transfer, Curl.h). ClientQueue.cpp holds
+// what it shares with the browser's client (FetchClient.cpp).
 #include "platform/http/Client.h"
 
 #include <algorithm>
-#include <exception>
 #include <utility>
 
 #include "platform/http/Transfer.h"
-#include "platform/http/Url.h"
 #include "platform/scene/Log.h"
-#include "platform/scene/ProcessState.h"
 
 namespace Platform::Http {
 
 namespace {
-
-Client* s_Instance = nullptr;
-
-const bool s_Registered = Engine::RegisterProcessReset([] {
-    if (s_Instance) s_Instance->Reset();
-});
 
 // libcurl reads 0 as "no time-out"; every request must stay bounded.
 long Milliseconds(std::chrono::milliseconds value) {
@@ -57,30 +50,6 @@ std::string TooLargeText(std::size_t cap) {
 }
 
 }  // namespace
-
-Client& Client::Instance() {
-    static Client client;
-    s_Instance = &client;
-    return client;
-}
-
-Client::Client() = default;
-
-Client::~Client() {
-    Reset();
-    if (s_Instance == this) s_Instance = nullptr;
-}
-
-std::shared_ptr<Request> Client::Get(std::string url, Callback onDone, const RequestOptions& options) {
-    std::shared_ptr<Request> request(new Request(std::move(url), std::move(onDone)));
-    if (!IsFetchableUrl(request->Url())) {
-        Fail(request, ErrorKind::InvalidUrl, "only http:// and https:// addresses are fetched, not \"" +
-                                                 request->Url() + "\"");
-        return request;
-    }
-    Start(request, options);
-    return request;
-}
 
 void Client::Start(const std::shared_ptr<Request>& request, const RequestOptions& options) {
     std::string error;
@@ -138,15 +107,6 @@ void Client::Start(const std::shared_ptr<Request>& request, const RequestOptions
     request->m_Transfer = std::move(transfer);
     request->m_Client = this;
     m_Active.push_back(request);
-}
-
-void Client::Fail(const std::shared_ptr<Request>& request, ErrorKind kind, std::string error) {
-    Response& response = request->m_Response;
-    response.done = true;
-    response.networkError = true;
-    response.errorKind = kind;
-    response.error = std::move(error);
-    m_Finished.push_back(request);
 }
 
 void Client::Poll() {
@@ -216,40 +176,6 @@ void Client::Detach(Request& request) {
     if (request.m_Transfer && m_Multi) request.m_Transfer->curl->multi_remove_handle(m_Multi, request.m_Transfer->easy);
     request.m_Transfer.reset();
     request.m_Client = nullptr;
-}
-
-void Client::Cancel(Request& request) {
-    auto it = std::find_if(m_Active.begin(), m_Active.end(),
-                           [&request](const auto& active) { return active.get() == &request; });
-    if (it == m_Active.end()) return;
-    const std::shared_ptr<Request> keep = *it;  // the client may hold the last reference
-    m_Active.erase(it);
-    Detach(request);
-    Response& response = request.m_Response;
-    response.done = true;
-    response.networkError = true;
-    response.errorKind = ErrorKind::Cancelled;
-    response.error = "request cancelled";
-    response.body.clear();
-}
-
-void Client::Deliver() {
-    std::vector<std::shared_ptr<Request>> batch;
-    batch.swap(m_Finished);
-    const std::uint64_t generation = m_Generation;
-    for (const auto& request : batch) {
-        if (m_Generation != generation) return;  // a callback reset the client: the rest are dropped
-        Callback onDone = std::move(request->m_OnDone);
-        request->m_OnDone = nullptr;
-        if (!onDone) continue;
-        try {
-            onDone(request->m_Response);
-        } catch (const std::exception& e) {
-            Engine::Log::Exception("Http: callback for " + request->Url() + " threw: " + e.what());
-        } catch (...) {
-            Engine::Log::Exception("Http: callback for " + request->Url() + " threw");
-        }
-    }
 }
 
 void Client::Reset() {

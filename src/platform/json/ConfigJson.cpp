@@ -117,9 +117,19 @@ std::string ParserMessage(const std::string& what) {
     std::string out = what;
     if (const auto bracket = out.find("] "); out.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)
         out.erase(0, bracket + 2);
+    // The token read is the file's own text and may hold anything, "'; expected" included: only
+    // an ending that is one of the parser's own token names is kept after it.
     if (const auto read = out.find("; last read: '"); read != std::string::npos) {
-        const auto expected = out.rfind("'; expected");
-        out = out.substr(0, read) + (expected != std::string::npos && expected > read ? out.substr(expected + 1) : "");
+        static const char* const TOKENS[] = {"true literal", "false literal", "null literal", "string literal",
+                                             "number literal", "'['", "'{'", "']'", "'}'", "':'", "','",
+                                             "end of input", "'[', '{', or a literal"};
+        std::string expected;
+        for (const char* token : TOKENS) {
+            const std::string ending = std::string("'; expected ") + token;
+            if (out.size() >= ending.size() + read && out.compare(out.size() - ending.size(), ending.size(), ending) == 0)
+                expected = ending.substr(1);
+        }
+        out = out.substr(0, read) + expected;
     }
     return out;
 }

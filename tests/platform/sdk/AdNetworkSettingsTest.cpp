@@ -98,6 +98,17 @@ TEST_F(AdNetworkSettingsTest, ABadValueIsRefusedNamingTheFileTheFieldAndTheRule)
     }
 }
 
+// Found by fuzzing: a member name holding the parser's own "'; expected" made the message keep
+// the text it read, quoting a whole run of the file.
+TEST_F(AdNetworkSettingsTest, AnUnreadableTextIsRefusedWithoutQuotingIt) {
+    const std::string text("{\n  \"fillRate\": 0.9,\n  \"loadLatencySeconds\": 1.0,\n  \"rewardWatchSecond3'; expected\": \r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\rF\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\x01""\x00""\x00""\x10""\r\r\r\r.\r\r\r\r\r\r\r\r\r\r\r5.0,\n  \"intersnnerHeightTabpm\": 4.0\n}\n", 216);
+    const auto load = ParseAdNetworkSettings(text, "net.json");
+    EXPECT_FALSE(load.settings.has_value());
+    ASSERT_EQ(load.errors.size(), 1u);
+    EXPECT_EQ(load.errors[0].rule.rfind("is not valid JSON at line 4", 0), 0u) << load.errors[0].rule;
+    EXPECT_LT(load.errors[0].rule.size(), 200u) << load.errors[0].rule;
+}
+
 TEST_F(AdNetworkSettingsTest, UnitsHaveTheirOwnFillRateAndLatencyAndTheRestTakeTheNetworks) {
     const auto load = ParseAdNetworkSettings(
         WithMember("units", R"({"dry": {"fillRate": 0, "loadLatencySeconds": 0.5}, "slow": {"loadLatencySeconds": 3},

@@ -38,7 +38,7 @@ TEST(ConfigJson, ATextIsReadOrRefusedAsAWholeWithAShortReason) {
         {"a broken literal", "{\"a\":tru" + std::string(100000, 'e') + "}", "is not valid JSON at line 1, column"},
         {"a stray comma keeps what the parser expected", R"({"a":1,})",
          "is not valid JSON at line 1, column 8: syntax error while parsing object key - unexpected '}'; expected string literal"},
-        {"a text holding the parser's own words", "{\"x'; expected\": F\r\r\r}",
+        {"a text holding the parser's own words", "{\"x'; expected\": F" + std::string(60, '\r') + "}",
          "is not valid JSON at line 1, column 18: syntax error while parsing value - invalid literal"},
         {"a member twice", R"({"a":1,"a":2})", "appears twice in its object"},
         {"not an object", "[1]", "must hold one JSON object, got a list"},

@@ -1,6 +1,7 @@
 // The per-frame cost (logic and tweens, headless) of a full 14-tube board with every ball moving.
 #include <benchmark/benchmark.h>
 
+#include "BenchBoards.h"
 #include "board/BoardPrefab.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/ProcessState.h"
@@ -8,17 +9,7 @@
 
 namespace {
 
-LevelData FullBoard() {
-    // 12 colours in 12 full tubes and two empty ones: 48 balls.
-    LevelData level;
-    level.numberTube = 14;
-    for (int t = 0; t < 12; ++t) {
-        TubeData tube;
-        for (int k = 0; k < 4; ++k) tube.balls.push_back((t + k * 5) % 12);
-        level.tubeData.push_back(tube);
-    }
-    return level;
-}
+using bench::FullBoard;
 
 void BM_FullBoardEveryBallMoving(benchmark::State& state) {
     Engine::ResetProcessState();

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include "BenchBoards.h"
 
 #include "app/GameScene.h"
 #include "board/GamePlaySprite.h"
@@ -18,16 +18,7 @@
 
 namespace {
 
-LevelData FullBoard() {
-    LevelData level;
-    level.numberTube = 14;
-    for (int t = 0; t < 12; ++t) {
-        TubeData tube;
-        for (int k = 0; k < 4; ++k) tube.balls.push_back((t + k * 5) % 12);
-        level.tubeData.push_back(tube);
-    }
-    return level;
-}
+using bench::FullBoard;
 
 bool LoadFullBoard(benchmark::State& state) {
     ZEQ::Pool::Get<PlayerSettings>()->symbols = state.range(0) != 0;
@@ -49,11 +40,7 @@ void BM_SymbolsStep(benchmark::State& state) {
 }
 
 void BM_SymbolsFrame(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("no display: set DISPLAY to measure the window");
-        return;
-    }
+    if (!bench::HasDisplay(state)) return;
     Engine::ResetProcessState();
     Desktop::WindowSettings settings;
     settings.visible = false;

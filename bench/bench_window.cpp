@@ -9,8 +9,8 @@
 #include <chrono>
 #include <ctime>
 #include <thread>
-#include <cstdlib>
 
+#include "BenchBoards.h"
 #include "GameSession.h"
 #include "app/GameScene.h"
 #include "board/GamePlaySprite.h"
@@ -23,24 +23,8 @@ namespace {
 
 constexpr int WARM_UP_FRAMES = 10;
 
-// The fullest board: fourteen tubes, twelve of them full, in three rows.
-LevelData FullBoard() {
-    LevelData level;
-    level.numberTube = 14;
-    for (int t = 0; t < 12; ++t) {
-        TubeData tube;
-        for (int k = 0; k < 4; ++k) tube.balls.push_back((t + k * 5) % 12);
-        level.tubeData.push_back(tube);
-    }
-    return level;
-}
-
-bool HasDisplay(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) return true;
-    state.SkipWithError("no display: set DISPLAY (for example to a virtual one from Xvfb) to measure the window");
-    return false;
-}
+using bench::FullBoard;
+using bench::HasDisplay;
 
 // The program's window, kept off screen so a run on a desktop does not flash.
 Desktop::WindowSettings GameWindowSettings() {

@@ -4,7 +4,7 @@
 #   link-time optimisation: inlines across files and drops what no caller reaches
 #   --gc-sections over function and data sections: drops the rest that nothing references
 #   -O2 rather than CMake's -O3: a sixth less code, the frames and the solver as fast
-#   -Os for the code that runs once at start or on a player's tap (hs_release_code_size below)
+#   -Os for the code that runs once at start or on a player's tap (hs_release_optimise)
 # The test (Debug, sanitizers), fuzz (clang, RelWithDebInfo) and browser builds keep their flags.
 option(HUESTACK_LTO "Link-time optimisation in the desktop Release build" ON)
 
@@ -28,19 +28,16 @@ if(NOT (HUESTACK_WEB OR HUESTACK_FUZZ OR HUESTACK_SANITIZE) AND CMAKE_CXX_COMPIL
   endif()
 endif()
 
-# The libraries whose code runs once (start-up: configuration, stores, services, the SDK
-# stand-ins, the scene's composition) or on a tap (the screens' actions, the developer panel,
-# the command-line tools), optimised for size in Release. What runs every frame (drawing, the
-# scene, tweens, the board's motion) and the solver and generator keep -O2: with -Os the hint
-# search is half as slow again. Called once src/ is added, so every name must be a target.
-function(hs_release_code_size)
+# hs_release_optimise(<-Os|-O3> <targets>...): that level for those libraries in Release, after
+# the -O2 above. Called once src/ is added, so every name must be a target.
+function(hs_release_optimise level)
   if(NOT hs_release_tuned)
     return()
   endif()
   foreach(target ${ARGN})
     if(NOT TARGET ${target})
-      message(FATAL_ERROR "hs_release_code_size: no target ${target}")
+      message(FATAL_ERROR "hs_release_optimise: no target ${target}")
     endif()
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:${level}>)
   endforeach()
 endfunction()

@@ -56,6 +56,10 @@ Sounds& Sounds::Instance() {
     return sounds;
 }
 
+// The logger is made first so that it outlives the player at exit: the destructor waits for an
+// opener, which may still log why the run is silent.
+Sounds::Sounds() { Engine::Log::Filter(); }
+
 Sounds::~Sounds() { Close(); }
 
 void Sounds::Load(const std::vector<SoundRecipe>& recipes, bool allowDevice) {
@@ -141,7 +145,7 @@ void Sounds::StartOpening() {
     try {
         m_Opener = std::thread([this] { Open(); });
     } catch (const std::system_error& e) {
-        Engine::Log::Message(std::string("Sound: no thread to open the audio device (") + e.what() +
+        Engine::Log::Warning(std::string("Sound: no thread to open the audio device (") + e.what() +
                              "); the game plays silently");
         std::lock_guard lock(m_Mutex);
         m_State = DeviceState::Failed;
@@ -150,19 +154,21 @@ void Sounds::StartOpening() {
 #endif
 }
 
+// The reasons for silence are warnings: they come after the log filter is set, which in the
+// player's build lets only warnings and worse through, and the one line should still show.
 void Sounds::Open() {
     auto opened = [this]() -> std::unique_ptr<Device> {
         std::string error;
         const OpenAlLibrary* al = OpenAl(error);
         if (!al) {
-            Engine::Log::Message("Sound: the audio library cannot be loaded (" + error + "); the game plays silently");
+            Engine::Log::Warning("Sound: the audio library cannot be loaded (" + error + "); the game plays silently");
             return nullptr;
         }
         auto device = std::make_unique<Device>(*al);
         device->device = al->alcOpenDevice(nullptr);
         if (device->device) device->context = al->alcCreateContext(device->device, nullptr);
         if (!device->context || !al->alcMakeContextCurrent(device->context)) {
-            Engine::Log::Message("Sound: no audio output device; the game plays silently");
+            Engine::Log::Warning("Sound: no audio output device; the game plays silently");
             return nullptr;
         }
         device->buffers.resize(m_Sounds.size());
@@ -175,7 +181,7 @@ void Sounds::Open() {
         device->sources.resize(VOICES);
         al->alGenSources(VOICES, device->sources.data());
         if (al->alGetError() != AL_NO_ERROR) {
-            Engine::Log::Message("Sound: the audio device refused the sounds; the game plays silently");
+            Engine::Log::Warning("Sound: the audio device refused the sounds; the game plays silently");
             return nullptr;
         }
         return device;

@@ -45,7 +45,7 @@ public:
     ~Sounds();
 
 private:
-    Sounds() = default;
+    Sounds();
     struct Device;
     enum class DeviceState { Closed, Opening, Open, Failed };
     void StartOpening();

@@ -16,6 +16,9 @@
 #include <optional>
 #include <unordered_map>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>  // malloc_trim
+#endif
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -227,7 +230,27 @@ MeshData Interleave(const Mesh& mesh) {
 struct Renderer::Impl {
     bool ready = false;
     bool software = false;
-    Program ball, glass, fill, particle, flat;
+    Program ball, glass, fill, particle, flat;  // particle: built when first drawn
+    bool particleFailed = false;  // its build failed once (logged): the pieces go undrawn
+    bool checked = false;         // Check passed: the context is one we can draw in
+    bool canReleaseCompiler = false;  // the context has glReleaseShaderCompiler
+    bool compilerReleased = false;    // ReleaseShaderCompiler ran: a later build takes it back
+
+    // A build after the compiler was let go brought it back with all it holds: let go again.
+    void AfterLateBuild() {
+        if (compilerReleased) ReleaseCompiler();
+    }
+    void ReleaseCompiler() {
+#ifndef __EMSCRIPTEN__
+        if (canReleaseCompiler) glReleaseShaderCompiler();
+#endif
+#ifdef __GLIBC__
+        // What the compiler held goes back to the system, not only to the allocator, so the
+        // memory the program keeps resident is what it uses.
+        malloc_trim(0);
+#endif
+        compilerReleased = true;
+    }
     GpuMesh sphere, tubeBody, tubeRim, quad, pointer;
     GLuint emptyVao = 0;
     GLuint particleVao = 0, particleVbo = 0;
@@ -504,6 +527,16 @@ struct Renderer::Impl {
             }
         }
         if (pieces == 0) return 0;
+        if (!particle.id && !particleFailed) {
+            std::string error;
+            if (!particle.Build(Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT, error)) {
+                Engine::Log::Error("Renderer: particles are not drawn: " + error);
+                particle.Release();
+                particleFailed = true;
+            }
+            AfterLateBuild();
+        }
+        if (!particle.id) return 0;
 
         const auto bytes = static_cast<GLsizeiptr>(particleVertices.size() * sizeof(float));
         glBindVertexArray(particleVao);
@@ -755,8 +788,7 @@ Renderer::~Renderer() {
     ReleaseLayers();
 }
 
-bool Renderer::Init(std::string& error) {
-    if (m_Impl->ready) return true;
+bool Renderer::Check(std::string& error) {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -775,11 +807,30 @@ bool Renderer::Init(std::string& error) {
     d.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                  name.find("swrast") != std::string::npos || name.find("Software") != std::string::npos ||
                  name.find("SwiftShader") != std::string::npos;
+#ifndef __EMSCRIPTEN__
+    // Core in 4.1, and in any context with the ES 2 compatibility extension.
+    d.canReleaseCompiler = major * 10 + minor >= 41;
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions && !d.canReleaseCompiler; ++i) {
+        const auto* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        d.canReleaseCompiler = ext && std::strcmp(ext, "GL_ARB_ES2_compatibility") == 0;
+    }
+#endif
+    d.checked = true;
+    return true;
+}
+
+bool Renderer::Init(std::string& error) {
+    if (m_Impl->ready) return true;
+    if (!m_Impl->checked && !Check(error)) return false;
+    Impl& d = *m_Impl;
+    // The particles' program waits for the first pieces: a level at rest never draws any, and
+    // every program costs the GL driver memory for as long as it lives.
     if (!d.ball.Build(Shaders::SURFACE_VERTEX, Shaders::BALL_FRAGMENT, error) ||
         !d.flat.Build(Shaders::SURFACE_VERTEX, Shaders::FLAT_FRAGMENT, error) ||
         !d.glass.Build(Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT, error) ||
-        !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error) ||
-        !d.particle.Build(Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT, error))
+        !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error))
         return false;
     // Lighting is per pixel, so silhouettes alone set the tessellation; a software renderer pays
     // for every triangle.
@@ -798,6 +849,8 @@ bool Renderer::Init(std::string& error) {
 }
 
 bool Renderer::Ready() const { return m_Impl->ready; }
+
+void Renderer::ReleaseShaderCompiler() { m_Impl->ReleaseCompiler(); }
 
 bool Renderer::Software() const { return m_Impl->software; }
 
@@ -886,7 +939,9 @@ bool Renderer::DrawPreparedLayered(std::uint64_t screens, const std::function<vo
     const int width = d.frameView.width, height = d.frameView.height;
     if (!d.layerProgram.id) {
         std::string error;
-        if (!d.layerProgram.Build(Shaders::FILL_VERTEX, Shaders::LAYER_FRAGMENT, error)) {
+        const bool built = d.layerProgram.Build(Shaders::FILL_VERTEX, Shaders::LAYER_FRAGMENT, error);
+        d.AfterLateBuild();
+        if (!built) {
             Engine::Log::Warning("Renderer: no layers, every frame is drawn whole: " + error);
             d.layerProgram.Release();
             return false;
@@ -967,18 +1022,19 @@ void Renderer::Draw(int width, int height) {
 bool Renderer::SwapKeepsBackBuffer(const std::function<void()>& swap) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    // Two different frames: a back buffer exchanged with the front would show the first.
-    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    // Two different frames: a back buffer exchanged with the front would show the first. Both
+    // are black to the eye (the window may already be on screen), told apart by one step of green.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     swap();
-    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClearColor(0.0f, 1.0f / 255.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     swap();
     std::uint8_t pixel[4] = {};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    return pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0;
+    return pixel[0] == 0 && pixel[1] == 1 && pixel[2] == 0;
 }
 
 std::uintptr_t Renderer::MakeCoverageTexture(const unsigned char* alpha, int width, int height) {

@@ -106,7 +106,7 @@ GLuint Compile(GLenum stage, const char* body, std::string& error) {
 struct Program {
     GLuint id = 0;
     GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, cameraPosition = -1,
-          lightDirection = -1, density = -1, bottomY = -1, bottomDepth = -1;
+          lightDirection = -1, density = -1, bottomY = -1, bottomDepth = -1, unlit = -1;
 
     bool Build(const char* vertex, const char* fragment, std::string& error) {
         const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
@@ -139,6 +139,7 @@ struct Program {
         density = glGetUniformLocation(id, "u_Density");
         bottomY = glGetUniformLocation(id, "u_BottomY");
         bottomDepth = glGetUniformLocation(id, "u_BottomDepth");
+        unlit = glGetUniformLocation(id, "u_Unlit");
         return true;
     }
     void Release() {
@@ -230,7 +231,9 @@ MeshData Interleave(const Mesh& mesh) {
 struct Renderer::Impl {
     bool ready = false;
     bool software = false;
-    Program ball, glass, fill, particle, flat;  // particle: built when first drawn
+    // Unlit shapes draw with the balls' program: every program costs the GL driver about 1 MB
+    // for as long as it lives. The particles' program is built when first drawn.
+    Program ball, glass, fill, particle;
     bool particleFailed = false;  // its build failed once (logged): the pieces go undrawn
     bool checked = false;         // Check passed: the context is one we can draw in
     bool canReleaseCompiler = false;  // the context has glReleaseShaderCompiler
@@ -448,17 +451,18 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
+        SetCamera(ball, viewProjection, eye);
         for (const bool unlit : {false, true}) {
-            const Program& program = unlit ? flat : ball;
-            SetCamera(program, viewProjection, eye);
+            glUniform1i(ball.unlit, unlit ? 1 : 0);
             for (const Item& item : opaque) {
                 if (OutsideClip(item)) continue;
                 if (item.renderer->unlit != unlit) continue;
                 SetCulling(item);
-                SetObject(program, item.model, item.renderer->material->color);
+                SetObject(ball, item.model, item.renderer->material->color);
                 MeshOf(item).Draw();
             }
         }
+        glUniform1i(ball.unlit, 0);
     }
 
     // Transparent shapes, sorted in Prepare back to front.
@@ -779,7 +783,7 @@ Renderer::Renderer() : m_Impl(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
     // Whatever Init got as far as building goes; parts never built have no name and are skipped.
-    for (Program* p : {&m_Impl->ball, &m_Impl->flat, &m_Impl->glass, &m_Impl->fill, &m_Impl->particle}) p->Release();
+    for (Program* p : {&m_Impl->ball, &m_Impl->glass, &m_Impl->fill, &m_Impl->particle}) p->Release();
     for (GpuMesh* m : {&m_Impl->sphere, &m_Impl->tubeBody, &m_Impl->tubeRim, &m_Impl->quad, &m_Impl->pointer}) m->Release();
     for (auto& [mesh, custom] : m_Impl->customMeshes) custom.gpu.Release();
     if (m_Impl->emptyVao) glDeleteVertexArrays(1, &m_Impl->emptyVao);
@@ -828,7 +832,6 @@ bool Renderer::Init(std::string& error) {
     // The particles' program waits for the first pieces: a level at rest never draws any, and
     // every program costs the GL driver memory for as long as it lives.
     if (!d.ball.Build(Shaders::SURFACE_VERTEX, Shaders::BALL_FRAGMENT, error) ||
-        !d.flat.Build(Shaders::SURFACE_VERTEX, Shaders::FLAT_FRAGMENT, error) ||
         !d.glass.Build(Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT, error) ||
         !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error))
         return false;

@@ -103,12 +103,19 @@ GLuint Compile(GLenum stage, const char* body, std::string& error) {
     return 0;
 }
 
+// A linked program as the GL driver's own binary: loading it takes no shader compiler.
+struct ProgramBinary {
+    GLenum format = 0;
+    std::vector<std::uint8_t> data;
+};
+
 struct Program {
     GLuint id = 0;
     GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, cameraPosition = -1,
           lightDirection = -1, density = -1, bottomY = -1, bottomDepth = -1, unlit = -1;
 
-    bool Build(const char* vertex, const char* fragment, std::string& error) {
+    // With retrievable, the driver is asked to keep the program's binary for Save.
+    bool Build(const char* vertex, const char* fragment, std::string& error, bool retrievable = false) {
         const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
         if (!vs) return false;
         const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
@@ -119,6 +126,11 @@ struct Program {
         id = glCreateProgram();
         glAttachShader(id, vs);
         glAttachShader(id, fs);
+#ifndef __EMSCRIPTEN__
+        if (retrievable) glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#else
+        (void)retrievable;
+#endif
         glLinkProgram(id);
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -130,6 +142,43 @@ struct Program {
             error = std::string("shader link: ") + log;
             return false;
         }
+        FindUniforms();
+        return true;
+    }
+    // Links from a binary Save made in this context; false, with nothing kept, when the driver
+    // refuses it (a driver may drop its binaries at any time: the caller builds from source).
+    bool Load(const ProgramBinary& binary) {
+#ifdef __EMSCRIPTEN__
+        (void)binary;
+        return false;
+#else
+        if (binary.data.empty()) return false;
+        id = glCreateProgram();
+        glProgramBinary(id, binary.format, binary.data.data(), static_cast<GLsizei>(binary.data.size()));
+        GLint ok = GL_FALSE;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            Release();
+            return false;
+        }
+        FindUniforms();
+        return true;
+#endif
+    }
+    ProgramBinary Save() const {
+        ProgramBinary binary;
+#ifndef __EMSCRIPTEN__
+        GLint length = 0;
+        glGetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
+        if (length <= 0) return binary;
+        binary.data.resize(static_cast<std::size_t>(length));
+        GLsizei written = 0;
+        glGetProgramBinary(id, length, &written, &binary.format, binary.data.data());
+        binary.data.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+#endif
+        return binary;
+    }
+    void FindUniforms() {
         model = glGetUniformLocation(id, "u_Model");
         viewProjection = glGetUniformLocation(id, "u_ViewProjection");
         normalMatrix = glGetUniformLocation(id, "u_NormalMatrix");
@@ -140,7 +189,6 @@ struct Program {
         bottomY = glGetUniformLocation(id, "u_BottomY");
         bottomDepth = glGetUniformLocation(id, "u_BottomDepth");
         unlit = glGetUniformLocation(id, "u_Unlit");
-        return true;
     }
     void Release() {
         if (id) glDeleteProgram(id);
@@ -239,9 +287,21 @@ struct Renderer::Impl {
     bool canReleaseCompiler = false;  // the context has glReleaseShaderCompiler
     bool compilerReleased = false;    // ReleaseShaderCompiler ran: a later build takes it back
 
+    // The programs a level at rest never draws (the particles', the layers'), kept as binaries
+    // from Init where the driver has them, so building them later takes no compiler.
+    bool keepsBinaries = false;
+    ProgramBinary particleBinary, layerBinary;
+
     // A build after the compiler was let go brought it back with all it holds: let go again.
     void AfterLateBuild() {
         if (compilerReleased) ReleaseCompiler();
+    }
+    bool BuildLate(Program& program, const ProgramBinary& binary, const char* vertex, const char* fragment,
+                   std::string& error) {
+        if (program.Load(binary)) return true;
+        const bool built = program.Build(vertex, fragment, error);
+        AfterLateBuild();
+        return built;
     }
     void ReleaseCompiler() {
 #ifndef __EMSCRIPTEN__
@@ -533,12 +593,11 @@ struct Renderer::Impl {
         if (pieces == 0) return 0;
         if (!particle.id && !particleFailed) {
             std::string error;
-            if (!particle.Build(Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT, error)) {
+            if (!BuildLate(particle, particleBinary, Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT, error)) {
                 Engine::Log::Error("Renderer: particles are not drawn: " + error);
                 particle.Release();
                 particleFailed = true;
             }
-            AfterLateBuild();
         }
         if (!particle.id) return 0;
 
@@ -821,6 +880,11 @@ bool Renderer::Check(std::string& error) {
         d.canReleaseCompiler = ext && std::strcmp(ext, "GL_ARB_ES2_compatibility") == 0;
     }
 #endif
+#ifndef __EMSCRIPTEN__
+    GLint binaryFormats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &binaryFormats);
+    d.keepsBinaries = major * 10 + minor >= 41 && binaryFormats > 0;
+#endif
     d.checked = true;
     return true;
 }
@@ -835,6 +899,23 @@ bool Renderer::Init(std::string& error) {
         !d.glass.Build(Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT, error) ||
         !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error))
         return false;
+    // Built now, while the compiler is here anyway, and kept only as binaries: each program
+    // costs the driver about 1 MB while it lives. One that fails here is built from source when
+    // first needed, which reports why.
+    if (d.keepsBinaries) {
+        const struct {
+            ProgramBinary* binary;
+            const char* vertex;
+            const char* fragment;
+        } late[] = {{&d.particleBinary, Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT},
+                    {&d.layerBinary, Shaders::FILL_VERTEX, Shaders::LAYER_FRAGMENT}};
+        for (const auto& l : late) {
+            Program program;
+            std::string ignored;
+            if (program.Build(l.vertex, l.fragment, ignored, true)) *l.binary = program.Save();
+            program.Release();
+        }
+    }
     // Lighting is per pixel, so silhouettes alone set the tessellation; a software renderer pays
     // for every triangle.
     d.sphere.Upload(d.software ? SphereMesh(0.5f, 16, 10) : SphereMesh(0.5f, 20, 12));
@@ -942,9 +1023,7 @@ bool Renderer::DrawPreparedLayered(std::uint64_t screens, const std::function<vo
     const int width = d.frameView.width, height = d.frameView.height;
     if (!d.layerProgram.id) {
         std::string error;
-        const bool built = d.layerProgram.Build(Shaders::FILL_VERTEX, Shaders::LAYER_FRAGMENT, error);
-        d.AfterLateBuild();
-        if (!built) {
+        if (!d.BuildLate(d.layerProgram, d.layerBinary, Shaders::FILL_VERTEX, Shaders::LAYER_FRAGMENT, error)) {
             Engine::Log::Warning("Renderer: no layers, every frame is drawn whole: " + error);
             d.layerProgram.Release();
             return false;

@@ -52,8 +52,9 @@ public:
     bool Init(std::string& error);
     bool Ready() const;
     // Every program the window needs at rest is built: the GL driver may let go of its shader
-    // compiler (Mesa's keeps its GLSL built-ins, about 6.6 MB, until told). Programs built later
-    // (the particles', the layers') bring it back, and it is let go again after them.
+    // compiler (Mesa's keeps its GLSL built-ins, about 6.6 MB, until told). The programs only
+    // particles need come back from driver binaries made at Init; where a driver keeps none
+    // they are built from source when first needed, and the compiler is let go again after.
     void ReleaseShaderCompiler();
     bool Software() const;  // the context rasterises on the CPU (Mesa's llvmpipe and the like)
 

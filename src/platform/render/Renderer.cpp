@@ -16,6 +16,9 @@
 #include <optional>
 #include <unordered_map>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>  // malloc_trim
+#endif
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -100,12 +103,19 @@ GLuint Compile(GLenum stage, const char* body, std::string& error) {
     return 0;
 }
 
+// A linked program as the GL driver's own binary: loading it takes no shader compiler.
+struct ProgramBinary {
+    GLenum format = 0;
+    std::vector<std::uint8_t> data;
+};
+
 struct Program {
     GLuint id = 0;
     GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, cameraPosition = -1,
-          lightDirection = -1, density = -1, bottomY = -1, bottomDepth = -1;
+          lightDirection = -1, density = -1, bottomY = -1, bottomDepth = -1, unlit = -1;
 
-    bool Build(const char* vertex, const char* fragment, std::string& error) {
+    // With retrievable, the driver is asked to keep the program's binary for Save.
+    bool Build(const char* vertex, const char* fragment, std::string& error, bool retrievable = false) {
         const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
         if (!vs) return false;
         const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
@@ -116,6 +126,11 @@ struct Program {
         id = glCreateProgram();
         glAttachShader(id, vs);
         glAttachShader(id, fs);
+#ifndef __EMSCRIPTEN__
+        if (retrievable) glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#else
+        (void)retrievable;
+#endif
         glLinkProgram(id);
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -127,6 +142,43 @@ struct Program {
             error = std::string("shader link: ") + log;
             return false;
         }
+        FindUniforms();
+        return true;
+    }
+    // Links from a binary Save made in this context; false, with nothing kept, when the driver
+    // refuses it (a driver may drop its binaries at any time: the caller builds from source).
+    bool Load(const ProgramBinary& binary) {
+#ifdef __EMSCRIPTEN__
+        (void)binary;
+        return false;
+#else
+        if (binary.data.empty()) return false;
+        id = glCreateProgram();
+        glProgramBinary(id, binary.format, binary.data.data(), static_cast<GLsizei>(binary.data.size()));
+        GLint ok = GL_FALSE;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            Release();
+            return false;
+        }
+        FindUniforms();
+        return true;
+#endif
+    }
+    ProgramBinary Save() const {
+        ProgramBinary binary;
+#ifndef __EMSCRIPTEN__
+        GLint length = 0;
+        glGetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
+        if (length <= 0) return binary;
+        binary.data.resize(static_cast<std::size_t>(length));
+        GLsizei written = 0;
+        glGetProgramBinary(id, length, &written, &binary.format, binary.data.data());
+        binary.data.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+#endif
+        return binary;
+    }
+    void FindUniforms() {
         model = glGetUniformLocation(id, "u_Model");
         viewProjection = glGetUniformLocation(id, "u_ViewProjection");
         normalMatrix = glGetUniformLocation(id, "u_NormalMatrix");
@@ -136,7 +188,7 @@ struct Program {
         density = glGetUniformLocation(id, "u_Density");
         bottomY = glGetUniformLocation(id, "u_BottomY");
         bottomDepth = glGetUniformLocation(id, "u_BottomDepth");
-        return true;
+        unlit = glGetUniformLocation(id, "u_Unlit");
     }
     void Release() {
         if (id) glDeleteProgram(id);
@@ -227,7 +279,41 @@ MeshData Interleave(const Mesh& mesh) {
 struct Renderer::Impl {
     bool ready = false;
     bool software = false;
-    Program ball, glass, fill, particle, flat;
+    // Unlit shapes draw with the balls' program: every program costs the GL driver about 1 MB
+    // for as long as it lives. The particles' program is built when first drawn.
+    Program ball, glass, fill, particle;
+    bool particleFailed = false;  // its build failed once (logged): the pieces go undrawn
+    bool checked = false;         // Check passed: the context is one we can draw in
+    bool canReleaseCompiler = false;  // the context has glReleaseShaderCompiler
+    bool compilerReleased = false;    // ReleaseShaderCompiler ran: a later build takes it back
+
+    // The programs a level at rest never draws (the particles', the layers'), kept as binaries
+    // from Init where the driver has them, so building them later takes no compiler.
+    bool keepsBinaries = false;
+    ProgramBinary particleBinary, layerBinary;
+
+    // A build after the compiler was let go brought it back with all it holds: let go again.
+    void AfterLateBuild() {
+        if (compilerReleased) ReleaseCompiler();
+    }
+    bool BuildLate(Program& program, const ProgramBinary& binary, const char* vertex, const char* fragment,
+                   std::string& error) {
+        if (program.Load(binary)) return true;
+        const bool built = program.Build(vertex, fragment, error);
+        AfterLateBuild();
+        return built;
+    }
+    void ReleaseCompiler() {
+#ifndef __EMSCRIPTEN__
+        if (canReleaseCompiler) glReleaseShaderCompiler();
+#endif
+#ifdef __GLIBC__
+        // What the compiler held goes back to the system, not only to the allocator, so the
+        // memory the program keeps resident is what it uses.
+        malloc_trim(0);
+#endif
+        compilerReleased = true;
+    }
     GpuMesh sphere, tubeBody, tubeRim, quad, pointer;
     GLuint emptyVao = 0;
     GLuint particleVao = 0, particleVbo = 0;
@@ -425,17 +511,18 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
+        SetCamera(ball, viewProjection, eye);
         for (const bool unlit : {false, true}) {
-            const Program& program = unlit ? flat : ball;
-            SetCamera(program, viewProjection, eye);
+            glUniform1i(ball.unlit, unlit ? 1 : 0);
             for (const Item& item : opaque) {
                 if (OutsideClip(item)) continue;
                 if (item.renderer->unlit != unlit) continue;
                 SetCulling(item);
-                SetObject(program, item.model, item.renderer->material->color);
+                SetObject(ball, item.model, item.renderer->material->color);
                 MeshOf(item).Draw();
             }
         }
+        glUniform1i(ball.unlit, 0);
     }
 
     // Transparent shapes, sorted in Prepare back to front.
@@ -504,6 +591,15 @@ struct Renderer::Impl {
             }
         }
         if (pieces == 0) return 0;
+        if (!particle.id && !particleFailed) {
+            std::string error;
+            if (!BuildLate(particle, particleBinary, Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT, error)) {
+                Engine::Log::Error("Renderer: particles are not drawn: " + error);
+                particle.Release();
+                particleFailed = true;
+            }
+        }
+        if (!particle.id) return 0;
 
         const auto bytes = static_cast<GLsizeiptr>(particleVertices.size() * sizeof(float));
         glBindVertexArray(particleVao);
@@ -746,7 +842,7 @@ Renderer::Renderer() : m_Impl(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
     // Whatever Init got as far as building goes; parts never built have no name and are skipped.
-    for (Program* p : {&m_Impl->ball, &m_Impl->flat, &m_Impl->glass, &m_Impl->fill, &m_Impl->particle}) p->Release();
+    for (Program* p : {&m_Impl->ball, &m_Impl->glass, &m_Impl->fill, &m_Impl->particle}) p->Release();
     for (GpuMesh* m : {&m_Impl->sphere, &m_Impl->tubeBody, &m_Impl->tubeRim, &m_Impl->quad, &m_Impl->pointer}) m->Release();
     for (auto& [mesh, custom] : m_Impl->customMeshes) custom.gpu.Release();
     if (m_Impl->emptyVao) glDeleteVertexArrays(1, &m_Impl->emptyVao);
@@ -755,8 +851,7 @@ Renderer::~Renderer() {
     ReleaseLayers();
 }
 
-bool Renderer::Init(std::string& error) {
-    if (m_Impl->ready) return true;
+bool Renderer::Check(std::string& error) {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -775,12 +870,52 @@ bool Renderer::Init(std::string& error) {
     d.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                  name.find("swrast") != std::string::npos || name.find("Software") != std::string::npos ||
                  name.find("SwiftShader") != std::string::npos;
+#ifndef __EMSCRIPTEN__
+    // Core in 4.1, and in any context with the ES 2 compatibility extension.
+    d.canReleaseCompiler = major * 10 + minor >= 41;
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions && !d.canReleaseCompiler; ++i) {
+        const auto* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        d.canReleaseCompiler = ext && std::strcmp(ext, "GL_ARB_ES2_compatibility") == 0;
+    }
+#endif
+#ifndef __EMSCRIPTEN__
+    GLint binaryFormats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &binaryFormats);
+    d.keepsBinaries = major * 10 + minor >= 41 && binaryFormats > 0;
+#endif
+    d.checked = true;
+    return true;
+}
+
+bool Renderer::Init(std::string& error) {
+    if (m_Impl->ready) return true;
+    if (!m_Impl->checked && !Check(error)) return false;
+    Impl& d = *m_Impl;
+    // The particles' program waits for the first pieces: a level at rest never draws any, and
+    // every program costs the GL driver memory for as long as it lives.
     if (!d.ball.Build(Shaders::SURFACE_VERTEX, Shaders::BALL_FRAGMENT, error) ||
-        !d.flat.Build(Shaders::SURFACE_VERTEX, Shaders::FLAT_FRAGMENT, error) ||
         !d.glass.Build(Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT, error) ||
-        !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error) ||
-        !d.particle.Build(Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT, error))
+        !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error))
         return false;
+    // Built now, while the compiler is here anyway, and kept only as binaries: each program
+    // costs the driver about 1 MB while it lives. One that fails here is built from source when
+    // first needed, which reports why.
+    if (d.keepsBinaries) {
+        const struct {
+            ProgramBinary* binary;
+            const char* vertex;
+            const char* fragment;
+        } late[] = {{&d.particleBinary, Shaders::PARTICLE_VERTEX, Shaders::PARTICLE_FRAGMENT},
+                    {&d.layerBinary, Shaders::FILL_VERTEX, Shaders::LAYER_FRAGMENT}};
+        for (const auto& l : late) {
+            Program program;
+            std::string ignored;
+            if (program.Build(l.vertex, l.fragment, ignored, true)) *l.binary = program.Save();
+            program.Release();
+        }
+    }
     // Lighting is per pixel, so silhouettes alone set the tessellation; a software renderer pays
     // for every triangle.
     d.sphere.Upload(d.software ? SphereMesh(0.5f, 16, 10) : SphereMesh(0.5f, 20, 12));
@@ -798,6 +933,8 @@ bool Renderer::Init(std::string& error) {
 }
 
 bool Renderer::Ready() const { return m_Impl->ready; }
+
+void Renderer::ReleaseShaderCompiler() { m_Impl->ReleaseCompiler(); }
 
 bool Renderer::Software() const { return m_Impl->software; }
 
@@ -886,7 +1023,7 @@ bool Renderer::DrawPreparedLayered(std::uint64_t screens, const std::function<vo
     const int width = d.frameView.width, height = d.frameView.height;
     if (!d.layerProgram.id) {
         std::string error;
-        if (!d.layerProgram.Build(Shaders::FILL_VERTEX, Shaders::LAYER_FRAGMENT, error)) {
+        if (!d.BuildLate(d.layerProgram, d.layerBinary, Shaders::FILL_VERTEX, Shaders::LAYER_FRAGMENT, error)) {
             Engine::Log::Warning("Renderer: no layers, every frame is drawn whole: " + error);
             d.layerProgram.Release();
             return false;
@@ -967,18 +1104,19 @@ void Renderer::Draw(int width, int height) {
 bool Renderer::SwapKeepsBackBuffer(const std::function<void()>& swap) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    // Two different frames: a back buffer exchanged with the front would show the first.
-    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    // Two different frames: a back buffer exchanged with the front would show the first. Both
+    // are black to the eye (the window may already be on screen), told apart by one step of green.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     swap();
-    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClearColor(0.0f, 1.0f / 255.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     swap();
     std::uint8_t pixel[4] = {};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    return pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0;
+    return pixel[0] == 0 && pixel[1] == 1 && pixel[2] == 0;
 }
 
 std::uintptr_t Renderer::MakeCoverageTexture(const unsigned char* alpha, int width, int height) {

@@ -44,9 +44,18 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Builds shaders and meshes in the current context; false, with the reason, when it fails.
+    // Whether the current context can be drawn in (OpenGL 3.3, or WebGL 2) and whether it
+    // rasterises on the CPU; cheap, no shaders built. False, with the reason, when it cannot.
+    bool Check(std::string& error);
+    // Builds shaders and meshes in the current context (checking it first, unless Check passed);
+    // false, with the reason, when it fails.
     bool Init(std::string& error);
     bool Ready() const;
+    // Every program the window needs at rest is built: the GL driver may let go of its shader
+    // compiler (Mesa's keeps its GLSL built-ins, about 6.6 MB, until told). The programs only
+    // particles need come back from driver binaries made at Init; where a driver keeps none
+    // they are built from source when first needed, and the compiler is let go again after.
+    void ReleaseShaderCompiler();
     bool Software() const;  // the context rasterises on the CPU (Mesa's llvmpipe and the like)
 
     // Draws one frame into the framebuffer of the given size in pixels: Prepare, then DrawPrepared.

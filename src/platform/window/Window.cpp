@@ -163,7 +163,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return glfwCreateWindow(settings.device.windowWidth, settings.device.windowHeight, settings.title.c_str(),
                                 nullptr, nullptr);
     };
-    // A window with its context and renderer, or null with the reason.
+    // A window with its context and a renderer that can draw in it (its shaders not built yet),
+    // or null with the reason.
     auto open = [&](int samples) -> std::unique_ptr<Window> {
         GLFWwindow* window = createWindow(samples);
         if (!window && samples > 0) window = createWindow(0);  // some drivers have no multisampling
@@ -176,7 +177,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         auto handle = std::make_unique<Handle>();
         handle->window = window;
         std::unique_ptr<Window> opened(new Window(std::move(handle), settings.device));
-        if (!opened->m_Renderer->Init(error)) {
+        if (!opened->m_Renderer->Check(error)) {
             error = "cannot draw: " + error;
             return nullptr;  // the destructor closes the window
         }
@@ -216,14 +217,22 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) {
         static_cast<Window*>(glfwGetWindowUserPointer(w))->m_Handle->damaged = true;
     });
+    // On screen as soon as it is the window we keep, as any program's window is: building the
+    // shaders, the font atlas and the swap check take a while, and the window shows black
+    // meanwhile, as it would before any first frame.
+    if (settings.visible) glfwShowWindow(window);
+    if (!self->m_Renderer->Init(error)) {
+        error = "cannot draw: " + error;
+        return nullptr;
+    }
     // After our callbacks, so ImGui's chain on to them.
     if (!self->StartGui(settings.font, error)) return nullptr;
+    self->m_Renderer->ReleaseShaderCompiler();
     if (self->m_Renderer->Software()) self->m_Handle->backBufferKept = self->m_Renderer->SwapKeepsBackBuffer([window] {
         glfwSwapBuffers(window);
     });
     const glm::ivec2 size = self->FramebufferSize();
     ApplyScreen(settings.device, size.x, size.y);
-    if (settings.visible) glfwShowWindow(window);
     return self;
 }
 
@@ -246,6 +255,20 @@ bool Window::StartGui(const std::string& font, std::string& error) {
         error = "cannot draw the screens: the Dear ImGui back ends did not start";
         return false;  // the destructor takes down what did start
     }
+    // The back end's program now, beside the renderer's, so the shader compiler can go after
+    // the last of them. Its font texture is made from a one-pixel stand-in and gives way to
+    // ours when the atlas is built (UploadFontAtlas).
+    ImFontAtlas& atlas = *io.Fonts;
+    static unsigned int standIn = 0xFFFFFFFFu;
+    unsigned int* const pixels = atlas.TexPixelsRGBA32;  // the fonts may have built the atlas already
+    const int width = atlas.TexWidth, height = atlas.TexHeight;
+    atlas.TexPixelsRGBA32 = &standIn;
+    atlas.TexWidth = atlas.TexHeight = 1;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    atlas.TexPixelsRGBA32 = pixels;
+    atlas.TexWidth = width;
+    atlas.TexHeight = height;
     return true;
 }
 
@@ -260,15 +283,10 @@ void Window::UploadFontAtlas() {
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&alpha, &width, &height);
     h.fontTexture = m_Renderer->MakeCoverageTexture(alpha, width, height);
-    if (!h.fontTexture) return;  // the back end makes its own at the first frame
-    static unsigned int standIn = 0xFFFFFFFFu;
-    atlas.TexPixelsRGBA32 = &standIn;
-    atlas.TexWidth = atlas.TexHeight = 1;
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    atlas.TexPixelsRGBA32 = nullptr;
-    atlas.TexWidth = width;
-    atlas.TexHeight = height;
+    if (!h.fontTexture) {
+        ImGui_ImplOpenGL3_CreateFontsTexture();  // the back end's own, as RGBA
+        return;
+    }
     atlas.ClearTexData();
     atlas.SetTexID(reinterpret_cast<ImTextureID>(h.fontTexture));
 }

@@ -1,0 +1,91 @@
+#include "platform/audio/OpenAl.h"
+
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
+#include <type_traits>
+
+namespace Audio {
+
+namespace {
+
+struct Loaded {
+    OpenAlLibrary library;
+    std::string error;
+    bool ok = false;
+
+#ifdef __EMSCRIPTEN__
+    Loaded() {
+        OpenAlLibrary& l = library;
+        l.alcOpenDevice = &::alcOpenDevice;
+        l.alcCloseDevice = &::alcCloseDevice;
+        l.alcCreateContext = &::alcCreateContext;
+        l.alcDestroyContext = &::alcDestroyContext;
+        l.alcMakeContextCurrent = &::alcMakeContextCurrent;
+        l.alGetError = &::alGetError;
+        l.alGenBuffers = &::alGenBuffers;
+        l.alDeleteBuffers = &::alDeleteBuffers;
+        l.alBufferData = &::alBufferData;
+        l.alGenSources = &::alGenSources;
+        l.alDeleteSources = &::alDeleteSources;
+        l.alSourcei = &::alSourcei;
+        l.alSourcePlay = &::alSourcePlay;
+        l.alSourceStop = &::alSourceStop;
+        l.alSourceStopv = &::alSourceStopv;
+        ok = true;
+    }
+#else
+    Loaded() {
+        void* handle = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            error = why ? why : "libopenal.so.1 not found";
+            return;
+        }
+        bool all = true;
+        auto bind = [&](auto& function, const char* name) {
+            void* symbol = dlsym(handle, name);
+            if (!symbol) all = false;
+            // dlsym hands functions back as data pointers; POSIX guarantees the round trip.
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
+        };
+        OpenAlLibrary& l = library;
+        bind(l.alcOpenDevice, "alcOpenDevice");
+        bind(l.alcCloseDevice, "alcCloseDevice");
+        bind(l.alcCreateContext, "alcCreateContext");
+        bind(l.alcDestroyContext, "alcDestroyContext");
+        bind(l.alcMakeContextCurrent, "alcMakeContextCurrent");
+        bind(l.alGetError, "alGetError");
+        bind(l.alGenBuffers, "alGenBuffers");
+        bind(l.alDeleteBuffers, "alDeleteBuffers");
+        bind(l.alBufferData, "alBufferData");
+        bind(l.alGenSources, "alGenSources");
+        bind(l.alDeleteSources, "alDeleteSources");
+        bind(l.alSourcei, "alSourcei");
+        bind(l.alSourcePlay, "alSourcePlay");
+        bind(l.alSourceStop, "alSourceStop");
+        bind(l.alSourceStopv, "alSourceStopv");
+        if (!all) {
+            error = "libopenal.so.1 lacks functions the player calls";
+            return;
+        }
+        ok = true;
+    }
+#endif
+    // Never unloaded: the player's device, closed by its destructor at exit, still calls in.
+    ~Loaded() = default;
+    Loaded(const Loaded&) = delete;
+    Loaded& operator=(const Loaded&) = delete;
+};
+
+}  // namespace
+
+const OpenAlLibrary* OpenAl(std::string& error) {
+    static Loaded loaded;  // made once, thread-safe
+    if (loaded.ok) return &loaded.library;
+    error = loaded.error;
+    return nullptr;
+}
+
+}  // namespace Audio

@@ -15,7 +15,7 @@ if(NOT (HUESTACK_WEB OR HUESTACK_FUZZ OR HUESTACK_SANITIZE) AND CMAKE_CXX_COMPIL
   # gets the code generation flags too: with link-time optimisation it is where the code is made.
   set(release_code -O2 -ffunction-sections -fdata-sections)
   add_compile_options("$<$<CONFIG:Release>:${release_code}>")
-  add_link_options("$<$<CONFIG:Release>:${release_code};-Wl,--gc-sections;-Wl,-O1>")
+  add_link_options("$<$<CONFIG:Release>:${release_code};-Wl,--gc-sections>")
 
   if(HUESTACK_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release")
     include(CheckIPOSupported)

@@ -934,6 +934,52 @@ bool Renderer::Init(std::string& error) {
 
 bool Renderer::Ready() const { return m_Impl->ready; }
 
+void Renderer::Prewarm() {
+    Impl& d = *m_Impl;
+    if (!d.ready) return;
+    // The states DrawOpaque, DrawBackground and DrawTransparent draw in, in one pixel.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    const glm::mat4 model(1.0f);
+    const glm::vec4 colour(0.5f, 0.5f, 0.5f, 0.5f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    Impl::SetCamera(d.ball, model, glm::vec3(0.0f, 0.0f, -1.0f));
+    Impl::SetObject(d.ball, model, colour);
+    d.quad.Draw();
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(d.fill.id);
+    glBindVertexArray(d.emptyVao);
+    glUniform4fv(d.fill.color, 1, glm::value_ptr(colour));
+    for (const bool blend : {false, true}) {
+        if (blend) glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Impl::SetCamera(d.glass, model, glm::vec3(0.0f, 0.0f, -1.0f));
+    Impl::SetObject(d.glass, model, colour);
+    d.quad.Draw();
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Impl::SetCamera(d.ball, model, glm::vec3(0.0f, 0.0f, -1.0f));
+    d.quad.Draw();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glFinish();
+}
+
 void Renderer::ReleaseShaderCompiler() { m_Impl->ReleaseCompiler(); }
 
 bool Renderer::Software() const { return m_Impl->software; }

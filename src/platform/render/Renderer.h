@@ -56,6 +56,12 @@ public:
     // particles need come back from driver binaries made at Init; where a driver keeps none
     // they are built from source when first needed, and the compiler is let go again after.
     void ReleaseShaderCompiler();
+    // Draws each program in each state a level's frame uses, into one pixel of the back buffer
+    // (the first frame is drawn whole over it), so the GL driver builds its variants of them
+    // now, before the game's data is loaded: its compiler's scratch memory is freed, and given
+    // back with ReleaseShaderCompiler, before the rest of the program's memory piles up on it,
+    // and the first frame comes sooner.
+    void Prewarm();
     bool Software() const;  // the context rasterises on the CPU (Mesa's llvmpipe and the like)
 
     // Draws one frame into the framebuffer of the given size in pixels: Prepare, then DrawPrepared.

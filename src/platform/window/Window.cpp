@@ -227,6 +227,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
     // After our callbacks, so ImGui's chain on to them.
     if (!self->StartGui(settings.font, error)) return nullptr;
+    self->m_Renderer->Prewarm();
     self->m_Renderer->ReleaseShaderCompiler();
     if (self->m_Renderer->Software()) self->m_Handle->backBufferKept = self->m_Renderer->SwapKeepsBackBuffer([window] {
         glfwSwapBuffers(window);

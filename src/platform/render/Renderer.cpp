@@ -112,7 +112,7 @@ struct ProgramBinary {
 struct Program {
     GLuint id = 0;
     GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, cameraPosition = -1,
-          lightDirection = -1, density = -1, bottomY = -1, bottomDepth = -1, unlit = -1;
+          lightDirection = -1, density = -1, bottomY = -1, bottomDepth = -1;
 
     // With retrievable, the driver is asked to keep the program's binary for Save.
     bool Build(const char* vertex, const char* fragment, std::string& error, bool retrievable = false) {
@@ -188,7 +188,6 @@ struct Program {
         density = glGetUniformLocation(id, "u_Density");
         bottomY = glGetUniformLocation(id, "u_BottomY");
         bottomDepth = glGetUniformLocation(id, "u_BottomDepth");
-        unlit = glGetUniformLocation(id, "u_Unlit");
     }
     void Release() {
         if (id) glDeleteProgram(id);
@@ -279,9 +278,9 @@ MeshData Interleave(const Mesh& mesh) {
 struct Renderer::Impl {
     bool ready = false;
     bool software = false;
-    // Unlit shapes draw with the balls' program: every program costs the GL driver about 1 MB
-    // for as long as it lives. The particles' program is built when first drawn.
-    Program ball, glass, fill, particle;
+    // The particles' program is built when first drawn (from a driver binary made at Init,
+    // where the driver keeps them): every program costs the GL driver about 1 MB while it lives.
+    Program ball, glass, fill, flat, particle;
     bool particleFailed = false;  // its build failed once (logged): the pieces go undrawn
     bool checked = false;         // Check passed: the context is one we can draw in
     bool canReleaseCompiler = false;  // the context has glReleaseShaderCompiler
@@ -511,18 +510,17 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        SetCamera(ball, viewProjection, eye);
         for (const bool unlit : {false, true}) {
-            glUniform1i(ball.unlit, unlit ? 1 : 0);
+            const Program& program = unlit ? flat : ball;
+            SetCamera(program, viewProjection, eye);
             for (const Item& item : opaque) {
                 if (OutsideClip(item)) continue;
                 if (item.renderer->unlit != unlit) continue;
                 SetCulling(item);
-                SetObject(ball, item.model, item.renderer->material->color);
+                SetObject(program, item.model, item.renderer->material->color);
                 MeshOf(item).Draw();
             }
         }
-        glUniform1i(ball.unlit, 0);
     }
 
     // Transparent shapes, sorted in Prepare back to front.
@@ -842,7 +840,7 @@ Renderer::Renderer() : m_Impl(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
     // Whatever Init got as far as building goes; parts never built have no name and are skipped.
-    for (Program* p : {&m_Impl->ball, &m_Impl->glass, &m_Impl->fill, &m_Impl->particle}) p->Release();
+    for (Program* p : {&m_Impl->ball, &m_Impl->flat, &m_Impl->glass, &m_Impl->fill, &m_Impl->particle}) p->Release();
     for (GpuMesh* m : {&m_Impl->sphere, &m_Impl->tubeBody, &m_Impl->tubeRim, &m_Impl->quad, &m_Impl->pointer}) m->Release();
     for (auto& [mesh, custom] : m_Impl->customMeshes) custom.gpu.Release();
     if (m_Impl->emptyVao) glDeleteVertexArrays(1, &m_Impl->emptyVao);
@@ -896,6 +894,7 @@ bool Renderer::Init(std::string& error) {
     // The particles' program waits for the first pieces: a level at rest never draws any, and
     // every program costs the GL driver memory for as long as it lives.
     if (!d.ball.Build(Shaders::SURFACE_VERTEX, Shaders::BALL_FRAGMENT, error) ||
+        !d.flat.Build(Shaders::SURFACE_VERTEX, Shaders::FLAT_FRAGMENT, error) ||
         !d.glass.Build(Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT, error) ||
         !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error))
         return false;
@@ -949,9 +948,11 @@ void Renderer::Prewarm() {
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    Impl::SetCamera(d.ball, model, glm::vec3(0.0f, 0.0f, -1.0f));
-    Impl::SetObject(d.ball, model, colour);
-    d.quad.Draw();
+    for (const Program* program : {&d.ball, &d.flat}) {
+        Impl::SetCamera(*program, model, glm::vec3(0.0f, 0.0f, -1.0f));
+        Impl::SetObject(*program, model, colour);
+        d.quad.Draw();
+    }
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -33,7 +33,6 @@ in float v_LocalY;
 uniform vec4 u_Color;
 uniform vec3 u_CameraPosition;
 uniform vec3 u_LightDirection;  // towards the light, unit length
-uniform bool u_Unlit;
 
 out vec4 o_Color;
 
@@ -58,13 +57,23 @@ void main() {
     vec3 colour = base * (0.22 + 0.18 * sky + 0.72 * diffuse)
                 + vec3(0.9) * highlight + base * 0.18 * sheen
                 + mix(base, vec3(1.0), 0.5) * 0.5 * rim;
-    vec4 lit = vec4(min(colour, vec3(1.0)), u_Color.a);
-    // Unlit: the colour, a little darker at the bottom of the shape than at its top (unit
-    // shapes span local y -0.5 .. 0.5). A select, not a branch: a software renderer would run
-    // both sides anyway.
+    o_Color = vec4(min(colour, vec3(1.0)), u_Color.a);
+}
+)";
+
+const char* const FLAT_FRAGMENT = R"(
+precision highp float;
+
+in float v_LocalY;
+
+uniform vec4 u_Color;
+
+out vec4 o_Color;
+
+void main() {
+    // Unit shapes span local y -0.5 .. 0.5.
     float shade = 0.8 + 0.45 * clamp(v_LocalY + 0.5, 0.0, 1.0);
-    vec4 plain = vec4(min(base * shade, vec3(1.0)), u_Color.a);
-    o_Color = u_Unlit ? plain : lit;
+    o_Color = vec4(min(u_Color.rgb * shade, vec3(1.0)), u_Color.a);
 }
 )";
 

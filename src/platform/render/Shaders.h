@@ -6,9 +6,10 @@ namespace Render::Shaders {
 
 // Lit surfaces: world position, normal and the object-space height for the fragment stage.
 extern const char* const SURFACE_VERTEX;
-// Glossy balls: diffuse, a hemisphere ambient, a tight highlight and a rim light; with u_Unlit
-// the colour alone, a little darker at the bottom of the shape than at its top.
+// Glossy balls: diffuse, a hemisphere ambient, a tight highlight and a rim light.
 extern const char* const BALL_FRAGMENT;
+// Unlit: the colour, a little darker at the bottom of the shape than at its top.
+extern const char* const FLAT_FRAGMENT;
 // Glass and dimming bodies, premultiplied alpha.
 extern const char* const GLASS_FRAGMENT;
 // A triangle covering the view, for the background.

@@ -150,6 +150,14 @@ TEST_F(WindowTest, DrawsTheBackgroundBallsAndTubes) {
     EXPECT_GT(colours.size(), 500u);
 }
 
+// The check draws two frames that look black and tells them apart by one step of green; on Mesa's
+// CPU rasterisers, which copy the back buffer out, it must still find the buffer kept (else every
+// frame would quietly be drawn whole, and the changed-pixel tests skip).
+TEST_F(WindowTest, OnACpuRasteriserTheSwapCheckFindsTheBackBufferKept) {
+    if (!window->Renderer().Software()) GTEST_SKIP() << "a GPU's swap may exchange its buffers";
+    EXPECT_TRUE(window->DrawsChangedOnly());
+}
+
 TEST_F(WindowTest, SharedMaterialsAreReadEveryFrame) {
     BallSprite* ball = Balls().front();
     const glm::vec3 before = BallPatch(Draw(), ball);

@@ -1,10 +1,8 @@
 #include "platform/audio/OpenAl.h"
 
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
+#include "platform/scene/SharedLibrary.h"
 #endif
-
-#include <type_traits>
 
 namespace Audio {
 
@@ -37,19 +35,13 @@ struct Loaded {
     }
 #else
     Loaded() {
-        void* handle = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            error = why ? why : "libopenal.so.1 not found";
+        const Engine::SharedLibrary openAl("libopenal.so.1");
+        if (!openAl.Opened()) {
+            error = openAl.Error();
             return;
         }
         bool all = true;
-        auto bind = [&](auto& function, const char* name) {
-            void* symbol = dlsym(handle, name);
-            if (!symbol) all = false;
-            // dlsym hands functions back as data pointers; POSIX guarantees the round trip.
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
-        };
+        auto bind = [&](auto& function, const char* name) { all = openAl.Bind(function, name) && all; };
         OpenAlLibrary& l = library;
         bind(l.alcOpenDevice, "alcOpenDevice");
         bind(l.alcCloseDevice, "alcCloseDevice");

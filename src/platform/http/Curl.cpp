@@ -1,10 +1,7 @@
 #include "platform/http/Curl.h"
 
-#include <dlfcn.h>
-
-#include <type_traits>
-
 #include "platform/scene/Log.h"
+#include "platform/scene/SharedLibrary.h"
 
 namespace Platform::Http {
 
@@ -12,25 +9,18 @@ namespace {
 
 struct Loaded {
     CurlLibrary library;
-    void* handle = nullptr;
     std::string error;
     bool ok = false;
 
     Loaded() {
-        handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            error = std::string("libcurl cannot be loaded: ") + (why ? why : "libcurl.so.4 not found");
+        const Engine::SharedLibrary curl("libcurl.so.4");
+        if (!curl.Opened()) {
+            error = "libcurl cannot be loaded: " + curl.Error();
             Engine::Log::Error("Http: " + error);
             return;
         }
         bool all = true;
-        auto bind = [&](auto& function, const char* name) {
-            void* symbol = dlsym(handle, name);
-            if (!symbol) all = false;
-            // dlsym hands functions back as data pointers; POSIX guarantees the round trip.
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(symbol);
-        };
+        auto bind = [&](auto& function, const char* name) { all = curl.Bind(function, name) && all; };
         CurlLibrary& l = library;
         bind(l.easy_init, "curl_easy_init");
         bind(l.easy_setopt, "curl_easy_setopt");

@@ -479,12 +479,39 @@ struct Renderer::Impl {
         }
     }
 
-    // Drawn after the opaque shapes at the far plane, so the pixels they cover are skipped.
-    void DrawBackground() {
+    // The fixed-function state of each pass, shared with Prewarm, which must draw in exactly
+    // these states for the GL driver's variants to be the ones the frames use.
+    static void OpaqueState() {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+    static void BackgroundState() {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
+    }
+    static void TransparentState() {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+    }
+    static void BlendStraight() {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    static void BlendPremultiplied() {
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    // Drawn after the opaque shapes at the far plane, so the pixels they cover are skipped.
+    void DrawBackground() {
+        BackgroundState();
         glUseProgram(fill.id);
         glBindVertexArray(emptyVao);
         for (const Item& item : background) {
@@ -492,7 +519,7 @@ struct Renderer::Impl {
             const glm::vec4 c = item.renderer->material->color;
             if (c.a < OPAQUE_ALPHA) {
                 glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                BlendStraight();
             } else {
                 glDisable(GL_BLEND);
             }
@@ -504,12 +531,7 @@ struct Renderer::Impl {
     // Opaque shapes, sorted in Prepare near to far, so what is hidden behind a ball (most of the
     // water) is never shaded.
     void DrawOpaque(const glm::mat4& viewProjection, const glm::vec3& eye) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
+        OpaqueState();
         for (const bool unlit : {false, true}) {
             const Program& program = unlit ? flat : ball;
             SetCamera(program, viewProjection, eye);
@@ -525,11 +547,7 @@ struct Renderer::Impl {
 
     // Transparent shapes, sorted in Prepare back to front.
     void DrawTransparent(const glm::mat4& viewProjection, const glm::vec3& eye) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
+        TransparentState();
         SetCamera(glass, viewProjection, eye);
         glUniform1f(glass.bottomY, TubeShape::BOTTOM);
         glUniform1f(glass.bottomDepth, THICK_BOTTOM);
@@ -539,7 +557,7 @@ struct Renderer::Impl {
             const glm::vec4 c = item.renderer->material->color;
             if (item.renderer->shape == Shape::Tube) {
                 // Glass is premultiplied: its highlights add light without hiding what is behind.
-                glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                BlendPremultiplied();
                 glUseProgram(glass.id);
                 SetObject(glass, item.model, c);
                 // The near wall only: the far one, seen through it, costs a software renderer
@@ -551,7 +569,7 @@ struct Renderer::Impl {
                 glUniform1f(glass.density, LIP_DENSITY);
                 tubeRim.Draw();
             } else {
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                BlendStraight();
                 glUseProgram(ball.id);
                 SetCulling(item);
                 SetObject(ball, item.model, c);
@@ -611,7 +629,7 @@ struct Renderer::Impl {
         glDepthFunc(GL_LESS);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        BlendStraight();
         glDisable(GL_CULL_FACE);
         glUseProgram(particle.id);
         glUniformMatrix4fv(particle.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -936,43 +954,35 @@ bool Renderer::Ready() const { return m_Impl->ready; }
 void Renderer::Prewarm() {
     Impl& d = *m_Impl;
     if (!d.ready) return;
-    // The states DrawOpaque, DrawBackground and DrawTransparent draw in, in one pixel.
+    // Each pass's programs in its states (and the background with and without blending), in
+    // one pixel.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     const glm::mat4 model(1.0f);
+    const glm::vec3 eye(0.0f, 0.0f, -1.0f);
     const glm::vec4 colour(0.5f, 0.5f, 0.5f, 0.5f);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    for (const Program* program : {&d.ball, &d.flat}) {
-        Impl::SetCamera(*program, model, glm::vec3(0.0f, 0.0f, -1.0f));
-        Impl::SetObject(*program, model, colour);
+    auto draw = [&](const Program& program) {
+        Impl::SetCamera(program, model, eye);
+        Impl::SetObject(program, model, colour);
         d.quad.Draw();
-    }
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    };
+    Impl::OpaqueState();
+    draw(d.ball);
+    draw(d.flat);
+    Impl::BackgroundState();
     glUseProgram(d.fill.id);
     glBindVertexArray(d.emptyVao);
     glUniform4fv(d.fill.color, 1, glm::value_ptr(colour));
-    for (const bool blend : {false, true}) {
-        if (blend) glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    Impl::SetCamera(d.glass, model, glm::vec3(0.0f, 0.0f, -1.0f));
-    Impl::SetObject(d.glass, model, colour);
-    d.quad.Draw();
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    Impl::SetCamera(d.ball, model, glm::vec3(0.0f, 0.0f, -1.0f));
-    d.quad.Draw();
+    Impl::BlendStraight();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Impl::TransparentState();
+    Impl::BlendPremultiplied();
+    draw(d.glass);
+    Impl::BlendStraight();
+    draw(d.ball);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
@@ -1130,7 +1140,7 @@ bool Renderer::DrawPreparedLayered(std::uint64_t screens, const std::function<vo
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Impl::BlendPremultiplied();
     glUseProgram(d.layerProgram.id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, d.screensLayer.texture);

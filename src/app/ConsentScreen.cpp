@@ -1,5 +1,6 @@
 #include "app/ConsentScreen.h"
 
+#include "app/ScreenPalette.h"
 #include "app/WidgetBuild.h"
 
 #include "platform/scene/World.h"
@@ -17,12 +18,11 @@ using Engine::GameObject;
 using widgets::Fill;
 using widgets::Label;
 using widgets::Widget;
+using palette::PANEL;
+using palette::WHITE;
 
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 SOFT_WHITE{1.0f, 1.0f, 1.0f, 0.82f};
 constexpr glm::vec4 NIGHT{0.06f, 0.07f, 0.12f, 1.0f};
-constexpr glm::vec4 PANEL{0.15f, 0.18f, 0.29f, 1.0f};
-constexpr glm::vec4 ACCEPT_GREEN{0.27f, 0.78f, 0.44f, 1.0f};
 constexpr glm::vec4 LINK_BLUE{0.55f, 0.74f, 1.0f, 1.0f};
 constexpr glm::vec4 RING{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr int CONSENT_SORTING_ORDER = 100;  // above every screen of the game
@@ -71,7 +71,7 @@ ZEQ::ConsentController* BuildConsentScreen(const std::string& privacyPolicyUrl) 
     Label(*Widget(*link, "Text", {0.5f, 0.5f}, {600, 90}, {0, 0}), "READ THE PRIVACY POLICY", 38, LINK_BLUE);
 
     GameObject* accept = Widget(*panel, "btnAccept", {0.5f, 0.0f}, {600, 170}, {0, 160});
-    Fill(*accept, ACCEPT_GREEN, UI::ImageShape::RoundedRect, 85);
+    Fill(*accept, palette::GREEN, UI::ImageShape::RoundedRect, 85);
     gate->btnAccept = accept->AddComponent<UI::Button>();
     Label(*Widget(*accept, "Text", {0.5f, 0.5f}, {560, 150}, {0, 0}), "ACCEPT", 80, WHITE);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/SceneAnchors.h"
+#include "app/ScreenPalette.h"
 #include "app/WidgetBuild.h"
 #include "board/LevelSprite.h"
 #include "game/screens/Confetti.h"
@@ -35,12 +36,12 @@ using Engine::GameObject;
 using widgets::Fill;
 using widgets::Label;
 using widgets::Widget;
+using palette::WHITE;
 
-// The palette of the screens.
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 PANEL{0.15f, 0.18f, 0.29f, 0.94f};
+// The palette of the play and win screens, beside the shared one. Their cards let a little of
+// the board through.
+constexpr glm::vec4 PANEL{palette::PANEL.x, palette::PANEL.y, palette::PANEL.z, 0.94f};
 constexpr glm::vec4 BOOSTER{0.22f, 0.50f, 0.96f, 1.0f};
-constexpr glm::vec4 AD_GREEN{0.27f, 0.78f, 0.44f, 1.0f};
 constexpr glm::vec4 COUNT_RED{0.94f, 0.33f, 0.36f, 1.0f};
 constexpr glm::vec4 DISABLED{0.05f, 0.06f, 0.10f, 0.66f};
 constexpr glm::vec4 STRIP{0.05f, 0.06f, 0.10f, 1.0f};
@@ -84,7 +85,7 @@ UI::Button* IconButton(GameObject& parent, const std::string& name, glm::vec2 an
 // The small green "watch an ad" mark at a button's top-right corner.
 GameObject* AdMark(GameObject& button, float size) {
     GameObject* mark = Widget(button, "AdMark", {1.0f, 1.0f}, {0.5f, 0.5f}, {size, size}, {-size * 0.2f, -size * 0.2f});
-    Fill(*mark, AD_GREEN, UI::ImageShape::Circle)->raycastTarget = false;
+    Fill(*mark, palette::GREEN, UI::ImageShape::Circle)->raycastTarget = false;
     GameObject* play = Widget(*mark, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {size * 0.5f, size * 0.5f}, {size * 0.04f, 0});
     IconImage(*play, UI::Icon::Play, WHITE);
     return mark;
@@ -144,7 +145,7 @@ GroupGamePlayUI* BuildPlayScreen() {
     // The badge covers the count when no undo is left: watch an ad for more.
     GameObject* badge = Widget(*undo, "showAdUndo", {1, 1}, {0.5f, 0.5f}, {132, 70}, {-22, -14});
     ui->showAdUndo = badge;
-    Fill(*badge, AD_GREEN, UI::ImageShape::RoundedRect, 35)->raycastTarget = false;
+    Fill(*badge, palette::GREEN, UI::ImageShape::RoundedRect, 35)->raycastTarget = false;
     GameObject* adIcon = Widget(*badge, "adIconUndo", {0, 0.5f}, {0.5f, 0.5f}, {40, 40}, {34, 0});
     ui->adIconUndo = IconImage(*adIcon, UI::Icon::Play, WHITE);
     GameObject* refill = Widget(*badge, "textUndoIncreaseCount", {1, 0.5f}, {1, 0.5f}, {80, 60}, {-10, 0});
@@ -223,7 +224,7 @@ GroupGameOver* BuildWinScreen() {
     screen->gameOverWinLose = banner;
 
     GameObject* next = Widget(*root, "buttonNext", {0.5f, 0.5f}, {0.5f, 0.5f}, {540, 176}, {0, -330});
-    Fill(*next, AD_GREEN, UI::ImageShape::RoundedRect, 88);
+    Fill(*next, palette::GREEN, UI::ImageShape::RoundedRect, 88);
     screen->buttonNext = next->AddComponent<UI::Button>();
     Label(*Widget(*next, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 150}, {-36, 0}), "NEXT", 80, WHITE);
     IconImage(*Widget(*next, "Icon", {1.0f, 0.5f}, {1.0f, 0.5f}, {86, 86}, {-56, 0}), UI::Icon::Next, WHITE);

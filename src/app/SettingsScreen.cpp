@@ -1,5 +1,6 @@
 #include "app/SettingsScreen.h"
 
+#include "app/ScreenPalette.h"
 #include "app/WidgetBuild.h"
 #include "game/screens/GroupGamePlayUI.h"
 #include "game/screens/SettingsUI.h"
@@ -17,12 +18,11 @@ using Engine::GameObject;
 using widgets::Fill;
 using widgets::Label;
 using widgets::Widget;
+using palette::PANEL;
+using palette::WHITE;
 
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 SOFT_WHITE{1.0f, 1.0f, 1.0f, 0.7f};
-constexpr glm::vec4 PANEL{0.15f, 0.18f, 0.29f, 1.0f};
 constexpr glm::vec4 ROW{1.0f, 1.0f, 1.0f, 0.06f};
-constexpr glm::vec4 DONE_GREEN{0.27f, 0.78f, 0.44f, 1.0f};
 constexpr glm::vec4 SHADE{0.02f, 0.03f, 0.08f, 0.80f};
 constexpr int SETTINGS_SORTING_ORDER = 50;  // above the game's screens, below the consent screen
 
@@ -100,7 +100,7 @@ SettingsUI* BuildSettingsScreen(GroupGamePlayUI& playScreen, const std::string& 
     ui->textVersion = Label(*versionText, "Version " + version, 36, SOFT_WHITE, false);
 
     GameObject* done = Widget(*panel, "buttonClose", {0.5f, 0.0f}, {480, 150}, {0, 130});
-    Fill(*done, DONE_GREEN, UI::ImageShape::RoundedRect, 75);
+    Fill(*done, palette::GREEN, UI::ImageShape::RoundedRect, 75);
     ui->buttonClose = done->AddComponent<UI::Button>();
     Label(*Widget(*done, "Text", {0.5f, 0.5f}, {440, 130}, {0, 0}), "DONE", 70, WHITE);
 

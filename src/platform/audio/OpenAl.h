@@ -30,7 +30,8 @@ struct OpenAlLibrary {
     decltype(&::alSourceStopv) alSourceStopv = nullptr;
     // ALSA's, where OpenAL Soft plays through it (null elsewhere): sets the handler of its own
     // error lines, which it prints on standard error by default; null puts that default back.
-    using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+    using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                      const char* format, ...);
     int (*snd_lib_error_set_handler)(AlsaErrorHandler) = nullptr;
 };
 

@@ -306,6 +306,17 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
+// The plotting script: installed beside the assets (share/huestack/tools), else the source tree's.
+std::filesystem::path ToolsFolder() {
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = program.parent_path().parent_path() / "share" / "huestack" / "tools";
+        if (std::filesystem::exists(installed / "balance_plots.py", ec)) return installed;
+    }
+    return HUESTACK_TOOLS_DIR;
+}
+
 // Runs the plotting script on the output folder, without a shell, with the system's python3
 // (where Debian's matplotlib is) when there is one, else the first python3 on the path.
 int Plot(const std::filesystem::path& script, const std::filesystem::path& out, std::ostream& err) {
@@ -524,7 +535,7 @@ int Merge(const Options& o, const GameConfig& config, const std::vector<std::pai
     out << "{\"rows\":" << rows << ",\"shards\":" << count << ",\"seconds\":" << seconds << ",\"out\":"
         << nlohmann::json(o.out.string()).dump() << "}\n";
     if (!o.plots) return 0;
-    return Plot(std::filesystem::path(HUESTACK_TOOLS_DIR) / "balance_plots.py", o.out, err) == 0 ? 0 : 1;
+    return Plot(ToolsFolder() / "balance_plots.py", o.out, err) == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -654,7 +665,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
     out << "{\"rows\":" << rows.size() << ",\"distinctDeals\":" << deals.size() << ",\"seconds\":" << seconds
         << ",\"out\":" << nlohmann::json(o.out.string()).dump() << "}\n";
     if (!o.plots) return 0;
-    return Plot(std::filesystem::path(HUESTACK_TOOLS_DIR) / "balance_plots.py", o.out, err) == 0 ? 0 : 1;
+    return Plot(ToolsFolder() / "balance_plots.py", o.out, err) == 0 ? 0 : 1;
 }
 
 }  // namespace app

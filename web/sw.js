@@ -10,8 +10,9 @@ const CACHE = 'huestack-' + BUILD;
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // From the network, never from the HTTP cache: these must be the files of this build.
-    await cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })));
+    // Checked with the server, so they are this build's files, yet not downloaded a second time
+    // when the page has just fetched them.
+    await cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });

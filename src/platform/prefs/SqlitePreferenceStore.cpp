@@ -178,6 +178,22 @@ std::optional<std::int64_t> ReadInteger(sqlite3* db, const char* sql, int& rc) {
     return rc == SQLITE_DONE ? std::optional(value) : std::nullopt;
 }
 
+std::optional<SqlitePreferenceStore::DurabilitySettings> ReadDurability(sqlite3* db, int& rc) {
+    SqlitePreferenceStore::DurabilitySettings settings;
+    {
+        Statement mode(db, "PRAGMA journal_mode");
+        rc = mode.Prepared() ? mode.Step() : mode.Result();
+        if (rc != SQLITE_ROW) return std::nullopt;
+        settings.journalMode = mode.ColumnText(0);
+        mode.Step();
+    }
+    const auto synchronous = ReadInteger(db, "PRAGMA synchronous", rc);
+    if (!synchronous) return std::nullopt;
+    settings.synchronous = *synchronous;
+    rc = SQLITE_OK;
+    return settings;
+}
+
 // Checks that the file is ours and readable, creating the table in a new (empty) file.
 // Empty result on success.
 std::optional<OpenResult> PrepareSchema(sqlite3* db) {
@@ -242,6 +258,14 @@ std::variant<DbHandle, OpenResult> OpenForWriting(const std::filesystem::path& f
     // beside it). Flushes are rare (pause, quit), so WAL's cheaper commits would buy nothing.
     rc = Exec(db.get(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
     if (rc != SQLITE_OK) return Failed(rc, ErrorText(db.get(), rc));
+    // A file system or build that keeps another mode would lose flushes unsaid.
+    const auto settings = ReadDurability(db.get(), rc);
+    if (!settings) return Failed(rc, ErrorText(db.get(), rc));
+    if (settings->journalMode != "delete" || settings->synchronous != 2) {
+        return OpenResult{nullptr, OpenFailure::CannotWrite,
+                          "the file cannot be kept durably here (journal mode " + settings->journalMode +
+                              ", synchronous " + std::to_string(settings->synchronous) + ")"};
+    }
     return db;
 }
 
@@ -292,9 +316,10 @@ std::optional<OpenResult> CreateStore(const std::filesystem::path& file, int bus
 }  // namespace
 
 OpenResult SqlitePreferenceStore::Open(const std::filesystem::path& file, Options options) {
+    // (A name that cannot be looked at is left to the open below, which says why.)
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)) && !ec) {
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
         if (auto failure = CreateStore(file, options.busyTimeoutMs)) return std::move(*failure);
     } else if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(file, ec) == 0 && !ec) {
         // SQLite would take it for a new store: whatever the file held would be gone unsaid.
@@ -356,6 +381,11 @@ std::optional<std::map<std::string, PreferenceValue>> SqlitePreferenceStore::Rea
 SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, std::filesystem::path file,
                                              std::map<std::string, PreferenceValue> values)
     : m_Db(db), m_File(std::move(file)), m_View(std::move(values)) {}
+
+SqlitePreferenceStore::DurabilitySettings SqlitePreferenceStore::Durability() const {
+    int rc = SQLITE_OK;
+    return ReadDurability(m_Db, rc).value_or(DurabilitySettings{});
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     sqlite3_close_v2(m_Db);

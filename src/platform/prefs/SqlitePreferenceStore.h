@@ -68,6 +68,14 @@ public:
     std::string LastFlushError() const override { return m_LastFlushError; }
     std::map<std::string, PreferenceValue> Entries() const override;
 
+    // The connection's durability settings as SQLite reports them: Open refuses a file where
+    // they do not take ("delete" and 2, FULL).
+    struct DurabilitySettings {
+        std::string journalMode;
+        std::int64_t synchronous = -1;
+    };
+    DurabilitySettings Durability() const;
+
     const std::filesystem::path& File() const { return m_File; }
     bool HasPendingWrites() const { return m_ClearAll || !m_Pending.empty(); }
 

@@ -205,8 +205,7 @@ TEST_F(DataFolderOwner, ASecondProcessSaysTheFolderIsInUseAndStops) {
         SCOPED_TRACE(args[1]);
         const Finished run = RunToEnd({args, Lines({R"({"cmd":"pause"})"}), std::nullopt}, m_Scratch.Path());
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_NE(run.errors.find("the data folder " + data.string() + " is in use by another huestack (process " +
-                                  std::to_string(::getpid()) + ")"),
+        EXPECT_NE(run.errors.find("the data folder " + data.string() + " is in use by another huestack; close"),
                   std::string::npos)
             << run.errors;
         EXPECT_TRUE(run.answers.empty());

@@ -80,7 +80,7 @@ DataFolderLock::Result DataFolderLock::Take(const std::filesystem::path& folder)
     result.outcome = Outcome::Held;
 #else
     const std::filesystem::path file = folder / LOCK_FILE_NAME;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         result.message = file.string() + ": " + std::strerror(errno);
         return result;
@@ -92,25 +92,14 @@ DataFolderLock::Result DataFolderLock::Take(const std::filesystem::path& folder)
     if (rc != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK) {
-            char text[32] = {};
-            const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
-            std::string owner(text, got > 0 ? static_cast<std::size_t>(got) : 0);
-            const bool digits = !owner.empty() && owner.find_first_not_of("0123456789") == std::string::npos;
-            result.owner = digits ? owner : std::string();
             result.outcome = Outcome::InUse;
-            result.message = folder.string() + " is in use by another huestack" +
-                             (digits ? " (process " + owner + ")" : std::string());
+            result.message = folder.string() + " is in use by another huestack";
         } else {
             result.message = file.string() + ": " + std::strerror(error);
         }
         ::close(fd);
         return result;
     }
-    // The owner's id, for the next one's message; a lock without it still keeps others out.
-    const std::string pid = std::to_string(::getpid());
-    const bool written =
-        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
-    static_cast<void>(written);
     result.lock.reset(new DataFolderLock(fd, folder));
     result.outcome = Outcome::Held;
 #endif

@@ -19,22 +19,21 @@ bool EnsureDataFolder(const std::filesystem::path& folder, std::string& error);
 
 // One process owns a data folder at a time: an advisory lock (flock) on folder/LOCK_FILE_NAME,
 // held for as long as this object lives (and dropped by the system when the process ends, however
-// it ends). The file holds the owner's process id, for the message a second process gives.
-// The lock file is never removed: a new file would be a new lock, beside the one still held.
+// it ends). The file stays empty, so a run leaves the same files every time. The lock file is
+// never removed: a new file would be a new lock, beside the one still held.
 class DataFolderLock {
 public:
     static constexpr const char* LOCK_FILE_NAME = "huestack.lock";
 
     enum class Outcome {
         Held,    // this process owns the folder now
-        InUse,   // another process owns it; `owner` says which, when it could be read
+        InUse,   // another process owns it
         NoLock,  // no lock can be had here (the folder cannot be written, no locks on this file system)
     };
     struct Result {
         std::unique_ptr<DataFolderLock> lock;  // set when Held
         Outcome outcome = Outcome::NoLock;
         std::string message;  // why, when not Held
-        std::string owner;    // InUse: the owner's process id as the file gives it, else empty
     };
 
     // The folder must exist. In the browser there is no second process to keep out: the lock is

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -280,7 +281,7 @@ struct Renderer::Impl {
     bool software = false;
     // The particles' program is built when first drawn (from a driver binary made at Init,
     // where the driver keeps them): every program costs the GL driver about 1 MB while it lives.
-    Program ball, glass, fill, flat, particle;
+    Program ball, glass, fill, flat, particle, gui;
     bool particleFailed = false;  // its build failed once (logged): the pieces go undrawn
     bool checked = false;         // Check passed: the context is one we can draw in
     bool canReleaseCompiler = false;  // the context has glReleaseShaderCompiler
@@ -315,6 +316,7 @@ struct Renderer::Impl {
     }
     GpuMesh sphere, tubeBody, tubeRim, quad, pointer;
     GLuint emptyVao = 0;
+    GLuint guiVao = 0, guiVbo = 0, guiEbo = 0;  // the screens' lists, uploaded each time they are drawn
     GLuint particleVao = 0, particleVbo = 0;
     GLsizeiptr particleCapacity = 0;  // bytes the particle buffer holds
     std::vector<float> particleVertices;
@@ -339,6 +341,7 @@ struct Renderer::Impl {
     ViewKey frameView;
     glm::mat4 viewMatrix{1.0f};
     PixelRect changed;        // this frame's changed pixels
+    std::vector<PixelRect> changedParts;  // the same as a few boxes, drawn one after another
     PixelRect changedShapes;  // of them, those of shapes (not particles)
     PixelRect changedPieces;  // and those of particle pieces, now and in the last frame
     bool changedWhole = true; // or all of them
@@ -638,6 +641,28 @@ struct Renderer::Impl {
         return pieces;
     }
 
+    void MakeGuiBuffers() {
+        glGenVertexArrays(1, &guiVao);
+        glGenBuffers(1, &guiVbo);
+        glGenBuffers(1, &guiEbo);
+        glBindVertexArray(guiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, guiVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, guiEbo);
+        for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+        PointGuiVertices(0);
+        glBindVertexArray(0);
+    }
+    // The attributes from the list's vertex `first` on (the array buffer bound): a draw's
+    // indices count from its own first vertex, which WebGL 2 cannot add to them itself.
+    static void PointGuiVertices(std::uint32_t first) {
+        constexpr GLsizei stride = sizeof(Renderer::GuiVertex);
+        const std::size_t at = static_cast<std::size_t>(first) * sizeof(Renderer::GuiVertex);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at + offsetof(Renderer::GuiVertex, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at + offsetof(Renderer::GuiVertex, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(at + offsetof(Renderer::GuiVertex, rgba)));
+    }
+
     void MakeParticleBuffer() {
         glGenVertexArrays(1, &particleVao);
         glGenBuffers(1, &particleVbo);
@@ -736,12 +761,55 @@ struct Renderer::Impl {
         return true;
     }
 
+    // Boxes that overlap or lie close, so that one box over both costs little more than the two,
+    // become one, and at most MAX_PARTS remain: far-apart changes (the water's strip, a ball
+    // flying at the bottom of the board) are drawn as their own boxes, not as one box over all
+    // that lies between them. Empty boxes go.
+    static constexpr std::size_t MAX_PARTS = 4;
+    static void MergeParts(std::vector<PixelRect>& parts, int width, int height) {
+        parts.erase(std::remove_if(parts.begin(), parts.end(), [](const PixelRect& r) { return r.Empty(); }), parts.end());
+        // A box drawn on its own costs the scene's draw calls again: worth it only past this many pixels.
+        const std::int64_t slack = static_cast<std::int64_t>(width) * height / 64;
+        auto joined = [](PixelRect a, const PixelRect& b) {
+            a.Add(b);
+            return a;
+        };
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t i = 0; i < parts.size() && !merged; ++i)
+                for (std::size_t j = i + 1; j < parts.size() && !merged; ++j) {
+                    const PixelRect both = joined(parts[i], parts[j]);
+                    if (both.Area() <= parts[i].Area() + parts[j].Area() + slack) {
+                        parts[i] = both;
+                        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(j));
+                        merged = true;
+                    }
+                }
+        }
+        while (parts.size() > MAX_PARTS) {
+            std::size_t bestI = 0, bestJ = 1;
+            std::int64_t bestCost = -1;
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                    const std::int64_t cost = joined(parts[i], parts[j]).Area() - parts[i].Area() - parts[j].Area();
+                    if (bestCost < 0 || cost < bestCost) {
+                        bestCost = cost;
+                        bestI = i;
+                        bestJ = j;
+                    }
+                }
+            parts[bestI] = joined(parts[bestI], parts[bestJ]);
+            parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(bestJ));
+        }
+    }
+
     // Signatures, what changed since the last frame and which pixels that touches. True when
     // the frame is exactly the last one.
     bool Plan(const ViewKey& key, const glm::mat4& view) {
         frameView = key;
         viewMatrix = view;
         changed = {};
+        changedParts.clear();
         changedShapes = {};
         changedPieces = {};
         changedWhole = !lastView || !(*lastView == key);
@@ -768,7 +836,11 @@ struct Renderer::Impl {
                         now.whole = !PixelsOf(item, key, now.pixels);
                         if (now.whole || (last != lastSeen.end() && last->second.whole)) changedWhole = true;
                         changedShapes.Add(now.pixels);
-                        if (last != lastSeen.end()) changedShapes.Add(last->second.pixels);
+                        changedParts.push_back(now.pixels);
+                        if (last != lastSeen.end()) {
+                            changedShapes.Add(last->second.pixels);
+                            changedParts.push_back(last->second.pixels);
+                        }
                     }
                 } else {
                     now.pixels = last->second.pixels;
@@ -783,6 +855,7 @@ struct Renderer::Impl {
                 if (seen.count(renderer)) continue;
                 if (was.whole) changedWhole = true;
                 changedShapes.Add(was.pixels);
+                changedParts.push_back(was.pixels);
             }
         // Particles: the pixels of every piece, now and in the last frame.
         PixelRect pieces;
@@ -793,6 +866,8 @@ struct Renderer::Impl {
         changedPieces.Add(lastParticles);
         changed = changedShapes;
         changed.Add(changedPieces);
+        changedParts.push_back(changedPieces);
+        MergeParts(changedParts, key.width, key.height);
         lastParticles = pieces;
         lastParticlesBounded = piecesBounded;
         // The scene's layer (if any) no longer holds the scene where shapes changed, however
@@ -858,12 +933,16 @@ Renderer::Renderer() : m_Impl(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
     // Whatever Init got as far as building goes; parts never built have no name and are skipped.
-    for (Program* p : {&m_Impl->ball, &m_Impl->flat, &m_Impl->glass, &m_Impl->fill, &m_Impl->particle}) p->Release();
+    for (Program* p : {&m_Impl->ball, &m_Impl->flat, &m_Impl->glass, &m_Impl->fill, &m_Impl->particle, &m_Impl->gui})
+        p->Release();
     for (GpuMesh* m : {&m_Impl->sphere, &m_Impl->tubeBody, &m_Impl->tubeRim, &m_Impl->quad, &m_Impl->pointer}) m->Release();
     for (auto& [mesh, custom] : m_Impl->customMeshes) custom.gpu.Release();
     if (m_Impl->emptyVao) glDeleteVertexArrays(1, &m_Impl->emptyVao);
     if (m_Impl->particleVbo) glDeleteBuffers(1, &m_Impl->particleVbo);
     if (m_Impl->particleVao) glDeleteVertexArrays(1, &m_Impl->particleVao);
+    for (const GLuint b : {m_Impl->guiVbo, m_Impl->guiEbo})
+        if (b) glDeleteBuffers(1, &b);
+    if (m_Impl->guiVao) glDeleteVertexArrays(1, &m_Impl->guiVao);
     ReleaseLayers();
 }
 
@@ -914,7 +993,8 @@ bool Renderer::Init(std::string& error) {
     if (!d.ball.Build(Shaders::SURFACE_VERTEX, Shaders::BALL_FRAGMENT, error) ||
         !d.flat.Build(Shaders::SURFACE_VERTEX, Shaders::FLAT_FRAGMENT, error) ||
         !d.glass.Build(Shaders::SURFACE_VERTEX, Shaders::GLASS_FRAGMENT, error) ||
-        !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error))
+        !d.fill.Build(Shaders::FILL_VERTEX, Shaders::FILL_FRAGMENT, error) ||
+        !d.gui.Build(Shaders::GUI_VERTEX, Shaders::GUI_FRAGMENT, error))
         return false;
     // Built now, while the compiler is here anyway, and kept only as binaries: each program
     // costs the driver about 1 MB while it lives. One that fails here is built from source when
@@ -942,6 +1022,7 @@ bool Renderer::Init(std::string& error) {
     d.pointer.Upload(PointerMesh(16));
     glGenVertexArrays(1, &d.emptyVao);
     d.MakeParticleBuffer();
+    d.MakeGuiBuffers();
     // Our meshes wind counter-clockwise about their outward normals; seen through the
     // left-handed view that is clockwise on screen.
     glFrontFace(GL_CW);
@@ -1044,18 +1125,25 @@ std::optional<Renderer::Pixels> Renderer::ChangedPixels() const {
     return Pixels{d.changed.x0, d.changed.y0, d.changed.x1 - d.changed.x0, d.changed.y1 - d.changed.y0};
 }
 
-void Renderer::DrawPrepared(bool changedOnly) {
+void Renderer::DrawPrepared(bool changedOnly, const std::function<void(const Pixels*)>& over) {
     Impl& d = *m_Impl;
     if (!d.prepared) return;
     d.prepared = false;
     if (changedOnly && !d.changedWhole) {
-        if (d.changed.Empty()) return;
-        d.stats.drawnPixels = static_cast<std::int64_t>(d.changed.x1 - d.changed.x0) * (d.changed.y1 - d.changed.y0);
-        d.DrawFrame(&d.changed);
+        // Each box whole, what goes over it included, before the next: boxes may overlap.
+        for (const PixelRect& part : d.changedParts) {
+            d.stats.drawnPixels += part.Area();
+            d.DrawFrame(&part);
+            if (over) {
+                const Pixels pixels{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
+                over(&pixels);
+            }
+        }
         return;
     }
     d.stats.drawnPixels = static_cast<std::int64_t>(d.frameView.width) * d.frameView.height;
     d.DrawFrame(nullptr);
+    if (over) over(nullptr);
 }
 
 bool Renderer::ParticlesInPlay() const {
@@ -1159,6 +1247,65 @@ bool Renderer::DrawPreparedLayered(std::uint64_t screens, const std::function<vo
 void Renderer::Draw(int width, int height) {
     Prepare(width, height);
     DrawPrepared(false);
+}
+
+void Renderer::DrawGui(int width, int height, const GuiView& view, const std::vector<GuiList>& lists) {
+    Impl& d = *m_Impl;
+    if (!d.ready || width <= 0 || height <= 0 || lists.empty()) return;
+    glViewport(0, 0, width, height);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    Impl::BlendStraight();
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glUseProgram(d.gui.id);
+    // Points onto the framebuffer, y down.
+    const float l = view.left, r = view.right, t = view.top, b = view.bottom;
+    glm::mat4 ortho(1.0f);
+    ortho[0][0] = 2.0f / (r - l);
+    ortho[1][1] = 2.0f / (t - b);
+    ortho[2][2] = -1.0f;
+    ortho[3][0] = (r + l) / (l - r);
+    ortho[3][1] = (t + b) / (b - t);
+    glUniformMatrix4fv(d.gui.viewProjection, 1, GL_FALSE, glm::value_ptr(ortho));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(d.guiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.guiVbo);
+    std::optional<std::uintptr_t> bound;
+    for (const GuiList& list : lists) {
+        if (!list.vertices || !list.indices || list.vertexCount == 0 || list.indexCount == 0 || list.draws.empty())
+            continue;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertexCount * sizeof(GuiVertex)), list.vertices,
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indexCount * sizeof(std::uint16_t)),
+                     list.indices, GL_STREAM_DRAW);
+        std::uint32_t pointed = 0;
+        Impl::PointGuiVertices(0);
+        for (const GuiDraw& draw : list.draws) {
+            if (draw.clip.width <= 0 || draw.clip.height <= 0 || draw.indexCount == 0) continue;
+            // A draw that would read past its list is left out rather than read past the buffers.
+            if (draw.firstVertex >= list.vertexCount || draw.firstIndex > list.indexCount ||
+                draw.indexCount > list.indexCount - draw.firstIndex)
+                continue;
+            if (draw.firstVertex != pointed) {
+                Impl::PointGuiVertices(draw.firstVertex);
+                pointed = draw.firstVertex;
+            }
+            if (bound != draw.texture) {
+                glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(draw.texture));
+                bound = draw.texture;
+            }
+            glScissor(draw.clip.x, draw.clip.y, draw.clip.width, draw.clip.height);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(std::uint16_t)));
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
 }
 
 bool Renderer::SwapKeepsBackBuffer(const std::function<void()>& swap) {

@@ -13,11 +13,13 @@
 // holds the last frame may draw only those (the same draws, clipped), since every other pixel
 // would come out as it is.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/render/Image.h"
 
@@ -37,6 +39,29 @@ public:
 
     struct Pixels {  // framebuffer pixels, origin bottom left
         int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    // The screens' triangles (Dear ImGui's draw lists, in a form of their own): vertices in
+    // points with texture coordinates and a colour of four bytes (r, g, b, a), and draws of
+    // their 16-bit indices, each clipped and with its texture.
+    struct GuiVertex {
+        float x = 0, y = 0, u = 0, v = 0;
+        std::uint32_t rgba = 0;
+    };
+    struct GuiDraw {
+        Pixels clip;                 // framebuffer pixels, origin bottom left
+        std::uintptr_t texture = 0;  // from MakeCoverageTexture
+        std::uint32_t firstIndex = 0, indexCount = 0, firstVertex = 0;
+    };
+    struct GuiList {
+        const GuiVertex* vertices = nullptr;
+        std::size_t vertexCount = 0;
+        const std::uint16_t* indices = nullptr;
+        std::size_t indexCount = 0;
+        std::vector<GuiDraw> draws;
+    };
+    struct GuiView {  // the points shown, mapped onto the whole framebuffer
+        float left = 0, top = 0, right = 1, bottom = 1;
     };
 
     Renderer();
@@ -73,8 +98,10 @@ public:
     // (a new view, particles, a shape that cannot be bounded, the first frame).
     std::optional<Pixels> ChangedPixels() const;
     // Draws the prepared frame into the default framebuffer: all of it, or with changedOnly the
-    // changed pixels alone, for a framebuffer that holds the last frame drawn.
-    void DrawPrepared(bool changedOnly);
+    // changed pixels alone, for a framebuffer that holds the last frame drawn. Those are drawn
+    // as a few boxes (far-apart changes apart), and `over` (when given) draws what lies over the
+    // scene in each box as soon as that box is drawn, or over the whole frame (null).
+    void DrawPrepared(bool changedOnly, const std::function<void(const Pixels*)>& over = {});
     // Particles play in the prepared frame, or played in the last one drawn.
     bool ParticlesInPlay() const;
     // Draws the prepared frame and the screens over it into a default framebuffer that holds the
@@ -90,6 +117,12 @@ public:
     void ReleaseLayers();
     bool HasLayers() const;
     const FrameStats& LastFrame() const;
+
+    // Draws the lists in order into the bound framebuffer of width x height pixels, blended
+    // over it (straight colour; over a transparent ground that gives premultiplied colour with
+    // the coverage as alpha). Sets every GL state it uses and asks GL nothing, so a frame never
+    // waits on the GPU for it (in a browser each question is a round trip to the GPU process).
+    void DrawGui(int width, int height, const GuiView& view, const std::vector<GuiList>& lists);
 
     // Whether the default framebuffer's back buffer still holds the frame after `swap` shows
     // it (a CPU rasteriser copies it out; a GPU's swap exchanges buffers). Draws two test frames.

@@ -189,4 +189,36 @@ void main() {
 }
 )";
 
+const char* const GUI_VERTEX = R"(
+layout(location = 0) in vec2 a_Position;
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec4 a_Color;
+
+uniform mat4 u_ViewProjection;
+
+out vec2 v_Uv;
+out vec4 v_Color;
+
+void main() {
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    gl_Position = u_ViewProjection * vec4(a_Position, 0.0, 1.0);
+}
+)";
+
+const char* const GUI_FRAGMENT = R"(
+precision mediump float;
+
+uniform sampler2D u_Texture;
+
+in vec2 v_Uv;
+in vec4 v_Color;
+
+out vec4 o_Color;
+
+void main() {
+    o_Color = v_Color * texture(u_Texture, v_Uv);
+}
+)";
+
 }  // namespace Render::Shaders

@@ -20,5 +20,8 @@ extern const char* const PARTICLE_VERTEX;
 extern const char* const PARTICLE_FRAGMENT;
 // A kept layer laid over the view pixel for pixel (with FILL_VERTEX), premultiplied.
 extern const char* const LAYER_FRAGMENT;
+// The screens' triangles: points mapped by u_ViewProjection, the vertex colour times the texture.
+extern const char* const GUI_VERTEX;
+extern const char* const GUI_FRAGMENT;
 
 }  // namespace Render::Shaders

@@ -4,13 +4,17 @@
 #include <GLFW/glfw3.h>
 
 #include <backends/imgui_impl_glfw.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <thread>
+#include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/gui/AdCover.h"
 #include "platform/gui/Fonts.h"
@@ -84,14 +88,40 @@ private:
     Clock::time_point m_Next;
 };
 
+#ifdef __EMSCRIPTEN__
+// The page's canvas keeps its drawing buffer from one frame to the next, as a CPU rasteriser's
+// back buffer does, so a frame draws only what changed (GLFW has no hint for it). Asked of the
+// canvas before GLFW makes its context.
+EM_JS(void, KeepCanvasDrawingBuffer, (), {
+    var canvas = Module['canvas'];
+    if (!canvas || canvas.huestackKeeps) return;
+    var make = canvas.getContext;
+    canvas.getContext = function(type, attributes) {
+        if (type == 'webgl2' || type == 'webgl') {
+            attributes = Object.assign({}, attributes || {}, { preserveDrawingBuffer: true });
+        }
+        return make.call(canvas, type, attributes);
+    };
+    canvas.huestackKeeps = true;
+});
+
+EM_JS(int, CanvasKeepsDrawingBuffer, (), {
+    var gl = Module['ctx'];
+    var attributes = gl ? gl.getContextAttributes() : null;
+    return attributes && attributes.preserveDrawingBuffer ? 1 : 0;
+});
+#endif
+
 }  // namespace
 
 struct Window::Handle {
     GLFWwindow* window = nullptr;
-    // The screens' ImGui context with its back ends; one per window.
+    // The screens' ImGui context with its platform back end; one per window. Its lists are drawn
+    // by our renderer (DrawGui), which asks GL nothing in a frame.
     ImGuiContext* gui = nullptr;
     bool glfwBackend = false;
-    bool openGlBackend = false;
+    std::vector<Render::Renderer::GuiList> guiLists;  // the last frame's, kept for their storage
+    std::vector<std::vector<ImDrawIdx>> guiIndices;   // per list, the triangles a clipped frame draws
     Gui::Fonts fonts;
     Gui::ScreenDrawer screens{&fonts};
     Gui::AdCover ads{&fonts};
@@ -100,10 +130,18 @@ struct Window::Handle {
     bool damaged = true;         // the window's pixels need drawing whatever changed (shown, exposed)
     bool iconified = false;
     bool backBufferKept = false;  // a swap leaves the frame in the back buffer (a CPU rasteriser's copy)
-    std::uintptr_t fontTexture = 0;  // the atlas as coverage, ours rather than the back end's
+    std::uintptr_t fontTexture = 0;  // the atlas as coverage
     bool fontUploaded = false;       // at the first frame, after the window shows
     int framesWithoutLayers = 0;  // drawn since the renderer's layers were last used
 };
+
+// ImGui's lists go to the renderer as they stand.
+static_assert(sizeof(ImDrawIdx) == sizeof(std::uint16_t), "the renderer draws 16-bit indices");
+static_assert(sizeof(ImDrawVert) == sizeof(Render::Renderer::GuiVertex) &&
+                  offsetof(ImDrawVert, pos) == offsetof(Render::Renderer::GuiVertex, x) &&
+                  offsetof(ImDrawVert, uv) == offsetof(Render::Renderer::GuiVertex, u) &&
+                  offsetof(ImDrawVert, col) == offsetof(Render::Renderer::GuiVertex, rgba),
+              "ImDrawVert and the renderer's vertex differ");
 
 namespace {
 // Layers unused for this many drawn frames are freed: the next particles make them again.
@@ -139,6 +177,51 @@ std::uint64_t DigestGui(const ImDrawData* data) {
     return h;
 }
 
+Render::Renderer::Pixels Intersect(const Render::Renderer::Pixels& a, const Render::Renderer::Pixels& b) {
+    const int left = std::max(a.x, b.x), bottom = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width), top = std::min(a.y + a.height, b.y + b.height);
+    return {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
+}
+
+// Where ImGui's points fall in framebuffer pixels (origin bottom left).
+struct PointsToPixels {
+    float originX, originY, scaleX, scaleY;
+    int height;
+};
+
+// Appends to `kept` the triangles of `cmd` whose box (a pixel wider each way, for the
+// rasteriser's rounding) meets `box`: the others have no pixel in it. Indices stay as they are,
+// counted from the command's own first vertex.
+void KeepTrianglesIn(const ImDrawList& list, const ImDrawCmd& cmd, const Render::Renderer::Pixels& box,
+                     const PointsToPixels& to, std::vector<ImDrawIdx>& kept) {
+    const auto vertices = static_cast<std::size_t>(list.VtxBuffer.Size);
+    const auto end = std::min<std::size_t>(static_cast<std::size_t>(cmd.IdxOffset) + cmd.ElemCount,
+                                           static_cast<std::size_t>(list.IdxBuffer.Size));
+    const float left = static_cast<float>(box.x) - 1.0f, right = static_cast<float>(box.x + box.width) + 1.0f;
+    const float bottom = static_cast<float>(box.y) - 1.0f, top = static_cast<float>(box.y + box.height) + 1.0f;
+    for (std::size_t i = cmd.IdxOffset; i + 3 <= end; i += 3) {
+        float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+        bool valid = true;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::size_t v = cmd.VtxOffset + list.IdxBuffer[static_cast<int>(i + k)];
+            if (v >= vertices) {
+                valid = false;
+                break;
+            }
+            const ImVec2 p = list.VtxBuffer[static_cast<int>(v)].pos;
+            const float x = (p.x - to.originX) * to.scaleX;
+            const float y = static_cast<float>(to.height) - (p.y - to.originY) * to.scaleY;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        if (!valid || maxX < left || minX > right || maxY < bottom || minY > top) continue;
+        kept.insert(kept.end(), {list.IdxBuffer[static_cast<int>(i)], list.IdxBuffer[static_cast<int>(i + 1)],
+                                 list.IdxBuffer[static_cast<int>(i + 2)]});
+    }
+}
+
 }  // namespace
 
 Window::Window(std::unique_ptr<Handle> handle, const DevicePreset& device)
@@ -160,6 +243,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once it is the one we keep
         glfwWindowHint(GLFW_SAMPLES, samples);
         glfwWindowHint(GLFW_DEPTH_BITS, 24);
+#ifdef __EMSCRIPTEN__
+        glfwWindowHint(GLFW_ALPHA_BITS, 0);  // an opaque canvas: the page composites it without blending
+#endif
         return glfwCreateWindow(settings.device.windowWidth, settings.device.windowHeight, settings.title.c_str(),
                                 nullptr, nullptr);
     };
@@ -183,6 +269,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         }
         return opened;
     };
+#ifdef __EMSCRIPTEN__
+    KeepCanvasDrawingBuffer();
+#endif
     // A window without multisampling first: on a CPU rasteriser multisampling costs more than a
     // frame can spare, and even creating a multisampled window there takes a tenth of a second.
     // A GPU (or a run that asks for it anyway) gets a multisampled one in its place.
@@ -229,9 +318,14 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     if (!self->StartGui(settings.font, error)) return nullptr;
     self->m_Renderer->Prewarm();
     self->m_Renderer->ReleaseShaderCompiler();
+#ifdef __EMSCRIPTEN__
+    // A swap is the browser's, after the frame: the canvas's own attributes tell.
+    self->m_Handle->backBufferKept = CanvasKeepsDrawingBuffer() != 0;
+#else
     if (self->m_Renderer->Software()) self->m_Handle->backBufferKept = self->m_Renderer->SwapKeepsBackBuffer([window] {
         glfwSwapBuffers(window);
     });
+#endif
     const glm::ivec2 size = self->FramebufferSize();
     ApplyScreen(settings.device, size.x, size.y);
     return self;
@@ -247,45 +341,32 @@ bool Window::StartGui(const std::string& font, std::string& error) {
     h.fonts.Load(font);  // a missing font is logged and the text falls back; the window still opens
     Gui::Immediate::SetFonts(&h.fonts);
     h.glfwBackend = ImGui_ImplGlfw_InitForOpenGL(h.window, true);
-#ifdef __EMSCRIPTEN__
-    h.openGlBackend = h.glfwBackend && ImGui_ImplOpenGL3_Init("#version 300 es");
-#else
-    h.openGlBackend = h.glfwBackend && ImGui_ImplOpenGL3_Init("#version 330 core");
-#endif
-    if (!h.openGlBackend) {
-        error = "cannot draw the screens: the Dear ImGui back ends did not start";
+    if (!h.glfwBackend) {
+        error = "cannot draw the screens: the Dear ImGui platform back end did not start";
         return false;  // the destructor takes down what did start
     }
-    // The back end's program now, beside the renderer's, so the shader compiler can go after
-    // the last of them. Its font texture is made from a one-pixel stand-in and gives way to
-    // ours when the atlas is built (UploadFontAtlas).
-    ImFontAtlas& atlas = *io.Fonts;
-    static unsigned int standIn = 0xFFFFFFFFu;
-    unsigned int* const pixels = atlas.TexPixelsRGBA32;  // the fonts may have built the atlas already
-    const int width = atlas.TexWidth, height = atlas.TexHeight;
-    atlas.TexPixelsRGBA32 = &standIn;
-    atlas.TexWidth = atlas.TexHeight = 1;
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    atlas.TexPixelsRGBA32 = pixels;
-    atlas.TexWidth = width;
-    atlas.TexHeight = height;
+    // The renderer draws the lists (its program is built with the others, before the shader
+    // compiler goes); a draw's own first vertex is honoured, so long lists need not split.
+    io.BackendRendererName = "huestack";
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+#ifdef __EMSCRIPTEN__
+    // The page's cursor is the browser's: setting it each frame only costs the page's time.
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+#endif
     return true;
 }
 
 void Window::UploadFontAtlas() {
     Handle& h = *m_Handle;
-    // The back end would widen the atlas to RGBA (4 MB in memory and 4 MB more in the GL driver,
-    // for white pixels that differ only in alpha). The atlas goes up as one byte a pixel instead,
-    // sampled as white with that alpha, which draws the same. The back end makes its device
-    // objects now, from a one-pixel stand-in image, and its texture gives way to ours.
+    // One byte a pixel, sampled as white with that alpha: the same picture as an RGBA atlas
+    // (4 MB in memory and 4 MB more in the GL driver, for white pixels that differ only in alpha).
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     unsigned char* alpha = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&alpha, &width, &height);
     h.fontTexture = m_Renderer->MakeCoverageTexture(alpha, width, height);
     if (!h.fontTexture) {
-        ImGui_ImplOpenGL3_CreateFontsTexture();  // the back end's own, as RGBA
+        Engine::Log::Error("Window: the screens' font atlas could not be made; their text is not drawn");
         return;
     }
     atlas.ClearTexData();
@@ -298,7 +379,6 @@ Window::~Window() {
     if (m_Handle->gui) {
         Gui::Immediate::SetFonts(nullptr);
         ImGui::SetCurrentContext(m_Handle->gui);
-        if (m_Handle->openGlBackend) ImGui_ImplOpenGL3_Shutdown();
         if (m_Handle->glfwBackend) ImGui_ImplGlfw_Shutdown();
         ImGui::DestroyContext(m_Handle->gui);
     }
@@ -408,8 +488,9 @@ bool Window::RenderFrameIfChanged() {
     // the screens over them included.
     const std::optional<Render::Renderer::Pixels> changed = m_Renderer->ChangedPixels();
     if (h.backBufferKept && guiStill && !h.damaged && changed) {
-        m_Renderer->DrawPrepared(true);
-        RenderGui(&*changed);
+        m_Renderer->DrawPrepared(true, [this](const Render::Renderer::Pixels* part) { RenderGui(part); });
+        h.lastGui = h.builtGui;  // also when no box was drawn
+        h.damaged = false;
     } else {
         m_Renderer->DrawPrepared(false);
         RenderGui(nullptr);
@@ -441,25 +522,60 @@ void Window::RequestClose() {
 void Window::RenderGui(const Render::Renderer::Pixels* clip) {
     Handle& h = *m_Handle;
     ImGui::SetCurrentContext(h.gui);
-    ImDrawData* data = ImGui::GetDrawData();
-    if (clip && data) {
-        if (clip->width <= 0 || clip->height <= 0) return;
-        // GL's pixels count up from the bottom; ImGui's points down from the top.
-        const ImVec2 scale = data->FramebufferScale.x > 0.0f ? data->FramebufferScale : ImVec2(1.0f, 1.0f);
-        const float frameHeight = data->DisplaySize.y * scale.y;
-        const ImVec4 area(data->DisplayPos.x + static_cast<float>(clip->x) / scale.x,
-                          data->DisplayPos.y + (frameHeight - static_cast<float>(clip->y + clip->height)) / scale.y,
-                          data->DisplayPos.x + static_cast<float>(clip->x + clip->width) / scale.x,
-                          data->DisplayPos.y + (frameHeight - static_cast<float>(clip->y)) / scale.y);
-        for (int n = 0; n < data->CmdListsCount; ++n)
-            for (ImDrawCmd& cmd : data->CmdLists[n]->CmdBuffer) {
-                cmd.ClipRect.x = std::max(cmd.ClipRect.x, area.x);
-                cmd.ClipRect.y = std::max(cmd.ClipRect.y, area.y);
-                cmd.ClipRect.z = std::min(cmd.ClipRect.z, area.z);
-                cmd.ClipRect.w = std::min(cmd.ClipRect.w, area.w);
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (clip && (clip->width <= 0 || clip->height <= 0)) return;
+    const ImVec2 scale = data && data->FramebufferScale.x > 0.0f ? data->FramebufferScale : ImVec2(1.0f, 1.0f);
+    const int width = data ? static_cast<int>(data->DisplaySize.x * scale.x) : 0;
+    const int height = data ? static_cast<int>(data->DisplaySize.y * scale.y) : 0;
+    if (width > 0 && height > 0) {
+        // Each command's clip in framebuffer pixels (GL's count up from the bottom, ImGui's points
+        // down from the top), within the changed pixels when only those are drawn.
+        const int x0 = clip ? clip->x : 0, y0 = clip ? clip->y : 0;
+        const int x1 = clip ? clip->x + clip->width : width, y1 = clip ? clip->y + clip->height : height;
+        const auto lists = static_cast<std::size_t>(data->CmdListsCount);
+        h.guiLists.resize(lists);
+        h.guiIndices.resize(lists);
+        for (std::size_t n = 0; n < lists; ++n) {
+            const ImDrawList* source = data->CmdLists[n];
+            Render::Renderer::GuiList& list = h.guiLists[n];
+            std::vector<ImDrawIdx>& kept = h.guiIndices[n];
+            kept.clear();
+            list.vertices = reinterpret_cast<const Render::Renderer::GuiVertex*>(source->VtxBuffer.Data);
+            list.vertexCount = static_cast<std::size_t>(source->VtxBuffer.Size);
+            list.draws.clear();
+            for (const ImDrawCmd& cmd : source->CmdBuffer) {
+                if (cmd.UserCallback) continue;  // none of ours adds one
+                const float minX = (cmd.ClipRect.x - data->DisplayPos.x) * scale.x;
+                const float minY = (cmd.ClipRect.y - data->DisplayPos.y) * scale.y;
+                const float maxX = (cmd.ClipRect.z - data->DisplayPos.x) * scale.x;
+                const float maxY = (cmd.ClipRect.w - data->DisplayPos.y) * scale.y;
+                if (maxX <= minX || maxY <= minY) continue;
+                const int sx = static_cast<int>(minX), sy = static_cast<int>(static_cast<float>(height) - maxY);
+                const Render::Renderer::Pixels box = Intersect(
+                    {sx, sy, static_cast<int>(maxX - minX), static_cast<int>(maxY - minY)}, {x0, y0, x1 - x0, y1 - y0});
+                if (box.width <= 0 || box.height <= 0) continue;
+                Render::Renderer::GuiDraw draw{box, reinterpret_cast<std::uintptr_t>(cmd.TextureId), cmd.IdxOffset,
+                                               cmd.ElemCount, cmd.VtxOffset};
+                // Only the changed pixels drawn: the triangles wholly outside them are left out,
+                // since a rasteriser still transforms and bins what the scissor then drops (most of
+                // the screens, at rest).
+                if (clip) {
+                    draw.firstIndex = static_cast<std::uint32_t>(kept.size());
+                    KeepTrianglesIn(*source, cmd, box, {data->DisplayPos.x, data->DisplayPos.y, scale.x, scale.y, height},
+                                    kept);
+                    draw.indexCount = static_cast<std::uint32_t>(kept.size()) - draw.firstIndex;
+                    if (draw.indexCount == 0) continue;
+                }
+                list.draws.push_back(draw);
             }
+            list.indices = clip ? kept.data() : source->IdxBuffer.Data;
+            list.indexCount = clip ? kept.size() : static_cast<std::size_t>(source->IdxBuffer.Size);
+        }
+        const Render::Renderer::GuiView view{data->DisplayPos.x, data->DisplayPos.y,
+                                             data->DisplayPos.x + data->DisplaySize.x,
+                                             data->DisplayPos.y + data->DisplaySize.y};
+        m_Renderer->DrawGui(width, height, view, h.guiLists);
     }
-    ImGui_ImplOpenGL3_RenderDrawData(data);
     h.lastGui = h.builtGui;
     h.damaged = false;
 }
@@ -471,7 +587,6 @@ std::uint64_t Window::BuildGui() {
         h.fontUploaded = true;
         UploadFontAtlas();
     }
-    ImGui_ImplOpenGL3_NewFrame();
     // The atlas is in a texture now: its CPU copies are not needed again.
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     if (atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32) atlas.ClearTexData();

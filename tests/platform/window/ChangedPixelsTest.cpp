@@ -18,6 +18,8 @@
 #include "game/screens/Confetti.h"
 #include "game/screens/GroupGameOver.h"
 #include "game/screens/GroupGamePlayUI.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Time.h"
@@ -52,7 +54,7 @@ protected:
     // redraw's too.
     int Compare(const std::string& what, bool expectPartial = true, bool mustDraw = true, int rounding = 2) {
         const bool drawn = window->RenderFrameIfChanged();
-        const std::int64_t pixels = window->Renderer().LastFrame().drawnPixels;
+        const std::int64_t pixels = loopPixels = window->Renderer().LastFrame().drawnPixels;
         const Render::Image loop = window->ReadPixels();
         window->RenderFrame();
         const Render::Image whole = window->ReadPixels();
@@ -77,6 +79,7 @@ protected:
     }
 
     app::SceneHandles scene;
+    std::int64_t loopPixels = 0;  // what the loop's frame of the last Compare drew
 };
 
 TEST_F(ChangedPixelsTest, NothingChangedDrawsNothingAndAChangeDrawsAgain) {
@@ -115,6 +118,29 @@ TEST_F(ChangedPixelsTest, TheLoopsFrameIsTheWholeRedrawAtRestWithALiftedBallAndW
     }
     Frames(1);
     EXPECT_EQ(Compare("dimmed, at rest"), 0);
+}
+
+TEST_F(ChangedPixelsTest, FarApartChangesAreDrawnAsBoxesOfTheirOwn) {
+    // Two balls recoloured, the first tube's top one and the third tube's bottom one: two small
+    // boxes are drawn, fewer pixels than even the box between their centres holds, and the
+    // picture is the whole redraw's.
+    BallSprite* top = scene.board->Tube(0)->TopBall();
+    ASSERT_NE(top, nullptr);
+    ASSERT_FALSE(scene.board->Tube(2)->listBall.empty());
+    BallSprite* bottom = scene.board->Tube(2)->listBall.back();
+    top->MeshRenderer()->material = Render::MakeMaterial("Changed", {0.9f, 0.1f, 0.9f, 1.0f});
+    bottom->MeshRenderer()->material = Render::MakeMaterial("Changed", {0.1f, 0.9f, 0.9f, 1.0f});
+
+    const Render::Camera* camera = Render::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec2 size(window->FramebufferSize());
+    auto pixel = [&](const BallSprite* ball) {
+        const glm::vec4 clip = camera->ViewProjection() * glm::vec4(ball->transform().Position(), 1.0f);
+        return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+    };
+    const glm::vec2 between = glm::abs(pixel(top) - pixel(bottom));
+    EXPECT_EQ(Compare("two balls far apart"), 0);
+    EXPECT_LT(loopPixels, static_cast<std::int64_t>(between.x * between.y));
 }
 
 TEST_F(ChangedPixelsTest, ParticlesUnderStillScreensComeFromTheLayersAsAWholeRedrawDrawsThem) {

@@ -620,12 +620,21 @@ Json HeadlessDriver::Board() const {
         if (board->SelectingBall() && board->SelectingBall()->currentTube == tube) lifted = tube->tubeIndex;
     }
     const bool bonusShown = board->tubeBonus4Ball && board->tubeBonus4Ball->gameObject()->ActiveSelf();
+    Json fewestSearch = nullptr;
+    if (const GameHints* hints = m_Scene.hints; hints && hints->FewestSearch()) {
+        const SolveResult& r = *hints->FewestSearch();
+        fewestSearch = {{"fewest", r.status == SolveStatus::Solved ? Json(r.moves.size()) : Json(nullptr)},
+                        {"solvable", r.status == SolveStatus::Undecided ? Json(nullptr)
+                                                                       : Json(r.status == SolveStatus::Solved)},
+                        {"undecided", r.status == SolveStatus::Undecided ? Json(r.reason) : Json(nullptr)},
+                        {"peakBytes", r.peakBytes}};
+    }
     return {{"ok", true},          {"level", ZEQ::Pool::Get<PlayerSecret>()->LevelName()},
             {"numberTube", board->NumberTube()}, {"tubes", tubes},
             {"shown", shown},      {"tapEnabled", tap},                 {"lifted", lifted},
             {"moveCount", board->MoveCount()}, {"bonusShown", bonusShown}, {"dimmed", dimmed},
             {"positions", positions}, {"ballPositions", balls}, {"screenPositions", screen},
-            {"won", board->CheckWinGame()}};
+            {"won", board->CheckWinGame()}, {"fewestSearch", fewestSearch}};
 }
 
 Json HeadlessDriver::Solve(const nlohmann::json& command) const {

@@ -172,7 +172,7 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
         // The game's own clock, as a developer tool would set it (0 stops scaled time; real time goes on).
         auto scale = command.find("scale");
         if (scale == command.end() || !scale->is_number() || !std::isfinite(scale->get<double>()) ||
-            scale->get<double>() < 0 || scale->get<double>() > 100)
+            scale->get<double>() < 0 || scale->get<double>() > ZEQModules::CheatCode::MAX_TIME_SCALE)
             return Error("time_scale needs \"scale\", a number from 0 to 100");
         Engine::Time::SetTimeScale(scale->get<float>());
         return {{"ok", true}, {"timeScale", Engine::Time::TimeScale()}};

@@ -11,6 +11,7 @@
 #include "board/generator/LevelGenerator.h"
 #include "board/generator/RandomSeeds.h"
 #include "board/rules/BoardRules.h"
+#include "board/solver/BoardHint.h"
 #include "board/solver/BoardSolver.h"
 #include "framework/Pool.h"
 #include "game/records/Game.h"
@@ -215,8 +216,11 @@ TEST_F(SolverDeals, CapsAnswerUndecidedNeverAGuess) {
         EXPECT_GT(r.peakBytes, 0u);
         EXPECT_LE(r.peakBytes, c.limits.memoryBytes);
     }
-    // A phone's memory, whatever the caps are made of.
-    EXPECT_LE(BoardSolver::PLAY_LIMITS.memoryBytes, std::size_t{32} << 20);
+    // A phone's memory and share of a core, for the play caps and the hint's own.
+    for (const SolveLimits& play : {BoardSolver::PLAY_LIMITS, HintOptions{}.limits}) {
+        EXPECT_LE(play.memoryBytes, std::size_t{32} << 20);
+        EXPECT_LE(play.seconds, 0.05);
+    }
     EXPECT_EQ(BoardSolver::SolveFewest(Deal(1, 12, false), ColourRule::Match, WIDE).status, SolveStatus::Solved)
         << "within wide caps";
 }

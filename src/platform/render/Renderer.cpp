@@ -1120,15 +1120,12 @@ bool Renderer::DrawPreparedLayered(std::uint64_t screens, const std::function<vo
         d.stale = {};
         region = all;
     } else {
-        // The particles and the screens go over one box, the changed shapes' and the pieces'
-        // together: all of it gets the scene back first, or the screens would go over their own
-        // last picture where the box holds neither (the dimming cover twice as dark).
-        region = d.changedShapes;
-        region.Add(d.changedPieces);
         PixelRect redraw = d.changedShapes;
-        redraw.Add(region.Within(d.stale));
-        if (!region.Empty()) Impl::Copy(d.stillLayer.framebuffer, 0, region);
+        redraw.Add(d.changedPieces.Within(d.stale));
+        if (!d.changedPieces.Empty()) Impl::Copy(d.stillLayer.framebuffer, 0, d.changedPieces);
         if (!redraw.Empty()) d.DrawFrame(&redraw, false);
+        region = redraw;
+        region.Add(d.changedPieces);
     }
     d.stillValid = true;
     d.stats.drawnPixels = region.Area();

@@ -192,6 +192,7 @@ TEST_F(SolverDeals, CapsAnswerUndecidedNeverAGuess) {
         {"FastNoTimeNoColourRule", BoardSolver::Solve, true, {0.0, std::size_t{512} << 20}, "time"},
         {"FewestLittleMemory", BoardSolver::SolveFewest, false, {10.0, std::size_t{64} << 10}, "memory"},
         {"FewestLittleMemoryNoColourRule", BoardSolver::SolveFewest, true, {10.0, std::size_t{64} << 10}, "memory"},
+        {"FewestFewStates", BoardSolver::SolveFewest, false, {10.0, std::size_t{512} << 20, 1000}, "states"},
         // What a played level's searches get, on the largest deals.
         {"FewestPlayCaps", BoardSolver::SolveFewest, false, BoardSolver::PLAY_LIMITS, nullptr},
         {"FewestPlayCapsNoColourRule", BoardSolver::SolveFewest, true, BoardSolver::PLAY_LIMITS, nullptr},

@@ -17,6 +17,7 @@
 #include "game/screens/WavesController.h"
 #include "game/config/GameConfig.h"
 #include "game/data/DataController.h"
+#include "services/consent/ConsentController.h"
 #include "services/consent/IConsentService.h"
 #include "services/hub/ServicesController.h"
 #include "board/BoardPrefab.h"
@@ -97,6 +98,9 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     if (config.services) {
         const bool offerDecline = config.game && config.game->gameExtras && config.game->gameExtras->consentDecline;
         h.consent = BuildConsentScreen(config.privacyPolicyUrl, offerDecline);
+        // Sideways it is scaled as the game's screens are, so the whole panel fits the short side.
+        if (auto* scaler = h.consent->canvasConsent.Get()->GetComponent<UI::CanvasScaler>())
+            scaler->crossMatchWidthOrHeight = LANDSCAPE_MATCH;
     }
 
     h.dispatcher = world.CreateObject("EventController");

@@ -41,7 +41,7 @@ constexpr const char* BODY_WITH_DECLINE =
 constexpr glm::vec4 SLATE{0.38f, 0.43f, 0.60f, 1.0f};
 constexpr glm::vec2 CHOICE_SIZE{410, 170};
 constexpr float CHOICE_X = 220.0f;
-constexpr float CHOICE_FONT = 62.0f;
+constexpr float CHOICE_FONT = 54.0f;
 
 // A dot running round a faint ring: turning the whole object shows the wait.
 GameObject* Spinner(GameObject& canvas) {

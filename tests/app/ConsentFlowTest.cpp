@@ -339,7 +339,7 @@ protected:
         std::filesystem::copy(HUESTACK_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
         const auto file = assets / "config" / "game_extras.json";
         json extras = json::parse(std::ifstream(file));
-        extras.at("consentDecline") = true;
+        extras["consentDecline"] = true;
         std::ofstream(file) << extras.dump(2);
         s_Assets = assets.string();
     }

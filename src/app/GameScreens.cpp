@@ -49,7 +49,6 @@ constexpr glm::vec4 GOLD{0.99f, 0.77f, 0.22f, 1.0f};
 constexpr glm::vec4 CORAL{0.96f, 0.42f, 0.38f, 1.0f};
 constexpr glm::vec4 INK{0.27f, 0.11f, 0.05f, 1.0f};
 constexpr glm::vec4 SHADE{0.02f, 0.03f, 0.08f, 0.74f};
-constexpr float POINTER_LEAN = 30.0f;  // degrees about x
 
 GameObject* Stretched(GameObject& parent, const std::string& name, float inset = 0.0f) {
     GameObject* object = parent.CreateChild(name);
@@ -250,10 +249,10 @@ GameObject* HintStep(GameObject& set, const std::string& name, LevelSprite& boar
     anchor->board = &board;
     anchor->tubeIndex = tube;
     GameObject* pointer = step->CreateChild("pointer");
-    pointer->transform().SetLocalScale(glm::vec3(0.8f));
+    pointer->transform().SetLocalScale(glm::vec3(TubePointer::SCALE));
     // Leaning its tail away from the camera, which looks down at the board: seen side on, it
     // reads as an arrow; upright, it was seen from above, head first, like a pin.
-    pointer->transform().SetLocalEulerAngles(glm::vec3(POINTER_LEAN, 0.0f, 0.0f));
+    pointer->transform().SetLocalEulerAngles(glm::vec3(TubePointer::LEAN, 0.0f, 0.0f));
     auto* shape = pointer->AddComponent<Render::MeshRenderer>();
     shape->shape = Render::Shape::Pointer;
     shape->material = pointerMaterial;
@@ -305,8 +304,8 @@ HintSprite* BuildHint(LevelSprite& board, GroupGamePlayUI& playScreen) {
         anchor->board = &board;
         anchors.push_back(anchor);
         GameObject* pointer = step->CreateChild("pointer");
-        pointer->transform().SetLocalScale(glm::vec3(0.8f));
-        pointer->transform().SetLocalEulerAngles(glm::vec3(POINTER_LEAN, 0.0f, 0.0f));
+        pointer->transform().SetLocalScale(glm::vec3(TubePointer::SCALE));
+        pointer->transform().SetLocalEulerAngles(glm::vec3(TubePointer::LEAN, 0.0f, 0.0f));
         auto* shape = pointer->AddComponent<Render::MeshRenderer>();
         shape->shape = Render::Shape::Pointer;
         shape->material = material;
@@ -429,6 +428,8 @@ std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen, Engine::Gam
     const Engine::Ref<Engine::GameObject> words(tutorial);
     return [caption, helps, scaler, words, hasTutorial = tutorial != nullptr] {
         ScreenBand band;
+        const bool tutorialShown = !hasTutorial || (words.Get() && words.Get()->ActiveInHierarchy());
+        band.pointerOverLiftedBall = tutorialShown;
         const float height = static_cast<float>(Engine::Screen::Height());
         if (!(height > 0.0f)) return band;
         if (const UI::RectTransform* rect = caption.Get()) {
@@ -436,8 +437,7 @@ std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen, Engine::Gam
             float lowest = 0.0f;
             for (const glm::vec2& corner : quad.corner) lowest = std::max(lowest, corner.y);
             const float scale = scaler.Get() ? scaler.Get()->ScaleFactor() : 1.0f;
-            const bool wordsShown = !hasTutorial || (words.Get() && words.Get()->ActiveInHierarchy());
-            band.top = (lowest + (wordsShown ? WORDS_BELOW_CAPTION * scale : 0.0f)) / height;
+            band.top = (lowest + (tutorialShown ? WORDS_BELOW_CAPTION * scale : 0.0f)) / height;
         }
         if (const UI::RectTransform* rect = helps.Get()) {
             const auto quad = rect->ScreenQuad();

@@ -6,7 +6,9 @@
 #include <glm/glm.hpp>
 
 #include "app/BoardCamera.h"
+#include "board/BallSprite.h"
 #include "board/LevelSprite.h"
+#include "game/screens/TutorialLevel.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -32,14 +34,24 @@ void ViewBackdrop::Place() {
     t.SetLocalScale({2.0f * halfWidth * overscan, halfHeight * (top - bottom), 1.0f});
 }
 
+float TubePointer::Reach() {
+    const float lean = glm::radians(LEAN);
+    const float shape = Render::PointerShape::HEIGHT * std::cos(lean) + Render::PointerShape::HEAD_RADIUS * std::sin(lean);
+    return SCALE * shape + TutorialLevel::POINTER_BOB_HEIGHT;
+}
+
 void TubeAnchor::Place() {
     if (!board) return;
     TubeSprite* tube = board->Tube(tubeIndex);
     if (!tube) return;
-    // Over the lift point, not the mouth: the pointer must never hide the ball it asks the player
-    // to move. A ball is one unit across.
-    const float above = std::max(tube->LiftPosition().y + 0.5f, tube->transform().Position().y + Render::TubeShape::TOP);
-    transform().SetPosition(glm::vec3(tube->transform().Position().x, above + height, tube->transform().Position().z));
+    // Just over the mouth, so a pointer at a lower row stays nearer its own tube than the bottom
+    // of the row behind it; over the top ball while that ball is up out of the tube (lifted, on
+    // its way back, or dropping in), so it never hides the ball it asks the player to move. A
+    // ball is one unit across.
+    const glm::vec3 at = tube->transform().Position();
+    float tip = at.y + Render::TubeShape::TOP + height;
+    if (const BallSprite* ball = tube->TopBall()) tip = std::max(tip, ball->transform().Position().y + 0.5f + height);
+    transform().SetPosition(glm::vec3(at.x, tip, at.z));
 }
 
 void BoardAnchor::Place() {

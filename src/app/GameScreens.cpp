@@ -154,7 +154,7 @@ GroupGamePlayUI* BuildPlayScreen() {
         IconButton(*bottom, "buttonShowAdAddTube", {0.5f, 0.5f}, {0.5f, 0.5f}, BUTTON, {0, 0}, BOOSTER, UI::Icon::AddTube);
     GameObject* addTube = ui->buttonShowAdAddTube->gameObject();
     Caption(*addTube, "+1 TUBE");
-    AdMark(*addTube, 66);
+    ui->buttonShowAdAddTubeAdMark = AdMark(*addTube, 66);
     GameObject* addTubeOff = Stretched(*addTube, "buttonShowAdAddTubeDisable");
     ui->buttonShowAdAddTubeDisable = Fill(*addTubeOff, DISABLED, UI::ImageShape::RoundedRect, BUTTON * 0.28f);
 
@@ -164,7 +164,7 @@ GroupGamePlayUI* BuildPlayScreen() {
     GameObject* removeIcon = Widget(*remove, "buttonRemoveBallIcon", {0.5f, 0.5f}, {0.5f, 0.5f}, {106, 106}, {0, 0});
     ui->buttonRemoveBallIcon = IconImage(*removeIcon, UI::Icon::RemoveBall, WHITE);
     Caption(*remove, "CLEAR COLOUR");
-    AdMark(*remove, 66);
+    ui->buttonShowAdRemoveBallAdMark = AdMark(*remove, 66);
     GameObject* removeOff = Stretched(*remove, "buttonShowAdRemoveBallDisable");
     ui->buttonShowAdRemoveBallDisable = Fill(*removeOff, DISABLED, UI::ImageShape::RoundedRect, BUTTON * 0.28f);
 
@@ -176,11 +176,15 @@ GroupGamePlayUI* BuildPlayScreen() {
     ui->buttonHint->gameObject()->SetActive(false);
     BuildNoMovesBanner(*root, *ui);
 
-    // A short note above the helps ("Nothing to undo"); it takes no press and fades by itself.
-    GameObject* note = Widget(*root, "Message", {0.5f, 0.0f}, {0.5f, 0.0f}, {860, 96}, {0, 540});
-    ui->message = Fill(*note, PANEL, UI::ImageShape::RoundedRect, 48);
+    // A short note ("Nothing to undo", "This deal cannot be won...") in the top bar, over the
+    // level caption: clear of the board, so it never hides a ball, and opaque, so it reads on
+    // any water and either theme. It takes no press and fades by itself.
+    constexpr glm::vec2 NOTE{500, 130};  // the caption's height, three lines of its text; clear of the gear and skip
+    GameObject* note = Widget(*root, "Message", {0.0f, 0.0f}, {0.5f, 0.5f}, NOTE, {0, 0});
+    note->AddComponent<CentredOver>()->target = level->GetComponent<UI::RectTransform>();
+    ui->message = Fill(*note, palette::PANEL, UI::ImageShape::RoundedRect, 40);
     ui->message->raycastTarget = false;
-    ui->textMessage = Label(*Stretched(*note, "textMessage"), "", 44, WHITE);
+    ui->textMessage = Label(*Widget(*note, "textMessage", {0.5f, 0.5f}, {0.5f, 0.5f}, {NOTE.x - 32, NOTE.y}, {0, 0}), "", 36, WHITE);
     note->SetActive(false);
 
     // The strips behind the bottom banner; the game sizes them once the ad service is up. The

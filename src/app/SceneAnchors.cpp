@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace app {
 
@@ -57,6 +58,16 @@ void TubeAnchor::Place() {
 void BoardAnchor::Place() {
     if (!board) return;
     if (auto box = BoardViewBounds(*board)) transform().SetPosition((box->min + box->max) * 0.5f + offset);
+}
+
+void CentredOver::Place() {
+    auto* rect = GetComponent<UI::RectTransform>();
+    if (!rect || !target || !target->gameObject()) return;
+    // Against the canvas's bottom-left corner, where the target's rectangle is measured from.
+    rect->SetAnchor({0.0f, 0.0f});
+    const glm::vec2 centre = target->Rect().Center();
+    const glm::vec2 offset = (glm::vec2(0.5f) - rect->pivot) * rect->Size();
+    transform().SetLocalPosition(glm::vec3(centre - offset, transform().LocalPosition().z));
 }
 
 }  // namespace app

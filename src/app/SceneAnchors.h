@@ -7,12 +7,17 @@
 //   TubeAnchor    above a tube of the board, clear of a ball lifted from it (the tutorial's and
 //                 the hint's pointers)
 //   BoardAnchor   above the middle of the board's shown tubes (the win confetti)
+//   CentredOver   a widget of the screens centred on another one of the same canvas, wherever
+//                 that one is laid out (the play screen's note over the level caption)
 
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Component.h"
 
 class LevelSprite;
+namespace UI {
+class RectTransform;
+}
 
 namespace app {
 
@@ -62,6 +67,17 @@ public:
     void Place();
 
 protected:
+    void Update() override { Place(); }
+};
+
+class CentredOver : public Engine::Cloneable<CentredOver> {
+public:
+    UI::RectTransform* target = nullptr;
+
+    void Place();
+
+protected:
+    void OnEnable() override { Place(); }
     void Update() override { Place(); }
 };
 

@@ -25,36 +25,15 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/DevicePreset.h"
+#include "support/ScreenBox.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 class PointerPlacementTest : public testsupport::EngineTest {};
 
-// A box on screen, in pixels from the top-left.
-struct Box {
-    glm::vec2 low{std::numeric_limits<float>::infinity()};
-    glm::vec2 high{-std::numeric_limits<float>::infinity()};
-    void Add(glm::vec2 p) {
-        low = glm::min(low, p);
-        high = glm::max(high, p);
-    }
-    void Add(const Box& b) {
-        Add(b.low);
-        Add(b.high);
-    }
-    bool Overlaps(const Box& b) const {
-        return low.x < b.high.x && b.low.x < high.x && low.y < b.high.y && b.low.y < high.y;
-    }
-    float DistanceTo(const Box& b) const {
-        const glm::vec2 gap = glm::max(glm::vec2(0.0f), glm::max(b.low - high, low - b.high));
-        return glm::length(gap);
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& b) {
-    return out << "[" << b.low.x << "," << b.low.y << " .. " << b.high.x << "," << b.high.y << "]";
-}
+using Box = testsupport::ScreenBox;
+using testsupport::WidgetBox;
 
 // One ball in every tube, so each has a ball to lift.
 LevelData Tubes(int numberTube) {
@@ -62,23 +41,6 @@ LevelData Tubes(int numberTube) {
     level.numberTube = numberTube;
     for (int i = 0; i < numberTube; ++i) level.tubeData.push_back({{i % 12}});
     return level;
-}
-
-// The drawn box of a local box through a world matrix, moved by `lift` in the world.
-Box Drawn(const glm::mat4& vp, const glm::mat4& world, glm::vec3 low, glm::vec3 high, glm::vec3 lift, glm::vec2 screen) {
-    Box box;
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 c{(i & 1) ? high.x : low.x, (i & 2) ? high.y : low.y, (i & 4) ? high.z : low.z};
-        const glm::vec3 w = glm::vec3(world * glm::vec4(c, 1.0f)) + lift;
-        box.Add(glm::vec2(Render::WorldToPixel(vp, w, screen)));
-    }
-    return box;
-}
-
-Box WidgetBox(const UI::RectTransform& rect) {
-    Box box;
-    for (const glm::vec2& corner : rect.ScreenQuad().corner) box.Add(corner);
-    return box;
 }
 
 // What a pointer must keep clear of: every shown button with what it carries (captions, badges,
@@ -115,14 +77,14 @@ Box DrawnPointer(const Render::Camera& camera, Engine::GameObject& step, Engine:
     const glm::vec3 low = -r, high = r + glm::vec3(0.0f, Render::PointerShape::HEIGHT, 0.0f);
     Box drawn;
     for (float y : {bobLow, bobHigh})
-        drawn.Add(Drawn(vp, world, low, high, glm::vec3(parent * glm::vec4(0.0f, y - now, 0.0f, 0.0f)), screen));
+        drawn.Add(testsupport::DrawnBox(vp, world, low, high, glm::vec3(parent * glm::vec4(0.0f, y - now, 0.0f, 0.0f)), screen));
     return drawn;
 }
 
 Box Glass(const glm::mat4& vp, TubeSprite& tube, glm::vec2 screen) {
     const glm::vec3 low{-Render::TubeShape::RADIUS, Render::TubeShape::BOTTOM, -Render::TubeShape::RADIUS};
     const glm::vec3 high{Render::TubeShape::RADIUS, Render::TubeShape::TOP, Render::TubeShape::RADIUS};
-    return Drawn(vp, tube.transform().LocalToWorld(), low, high, {}, screen);
+    return testsupport::DrawnBox(vp, tube.transform().LocalToWorld(), low, high, {}, screen);
 }
 
 void ExpectClearOfTheScreens(const Box& drawn, glm::vec2 screen) {

@@ -87,6 +87,10 @@ void DataController::SaveData() {
     }
 }
 
+void DataController::SaveNow() {
+    if (m_DataService) SaveData();
+}
+
 void DataController::LoadSettings() {
     auto* hub = BoundHub();
     if (!hub) return;

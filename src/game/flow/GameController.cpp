@@ -349,6 +349,7 @@ void GameController::OnGameOver() {
     if (!player || !hub) return;
     m_IsLevelWon = true;
     SetLevel(player->level + 1);
+    SaveProgress();
     confetti->StartEffect();
     groupGameOver->StartEffect();
     tutorialSprite->StopTutorial();
@@ -425,6 +426,10 @@ bool GameController::SetTempDataLevel(const std::string& tempData) {
     return gamePlaySprite->SetLevelData(*level);
 }
 
+void GameController::SaveProgress() {
+    if (auto* data = GetDataController()) data->SaveNow();
+}
+
 // ---- undo and boosters -------------------------------------------------------------------------
 
 void GameController::ShowMessage(const std::string& text) {
@@ -447,6 +452,7 @@ void GameController::OnClickUndo() {
         if (gamePlaySprite->TryUndo()) {
             Audio::Sounds::Instance().Play(GameSounds::UNDO);
             UpdateNumberUndo(player->undoCount - 1);
+            SaveProgress();
         } else {
             ShowMessage(NOTHING_TO_UNDO);
         }
@@ -467,6 +473,7 @@ void GameController::OnClickUndo() {
         if (!record || !config || !services) return;
         services->PushEvent("show_reward_ad_undo", 1.0f);
         controller->UpdateNumberUndo(record->undoCount + config->numberUndoRewardAd);
+        controller->SaveProgress();
     }, {}, UnavailableNotice());
 }
 
@@ -491,6 +498,7 @@ void GameController::OnAddTube() {
     if (!player || !hub) return;
     Board()->AddOneTube();
     player->currentLevelAddOneTube = true;
+    SaveProgress();
     UpdateABTestUI();
     hub->PushEvent("show_reward_ad_add_tube", 1.0f);
 }
@@ -508,6 +516,7 @@ void GameController::RemoveOneTypeBall() {
     Board()->RemoveOneTypeBall();
     m_HoldWin = false;
     player->currentLevelRemoveOneTypeBall = true;
+    SaveProgress();
     UpdateABTestUI();
     hub->PushEvent("show_reward_ad_remove_ball", 1.0f);
     if (std::exchange(m_WinHeld, false)) OnGameOver();
@@ -522,6 +531,7 @@ void GameController::SkipLevel() {
     auto* hub = GetServicesController();
     if (!player || !hub) return;
     SetLevel(player->level + 1);
+    SaveProgress();
     StartLevel();
     hub->PushEvent("show_reward_ad_replay_level", 1.0f);
 }

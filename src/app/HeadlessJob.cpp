@@ -1,6 +1,7 @@
 #include "app/HeadlessJob.h"
 
 #include <iostream>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
@@ -47,7 +48,7 @@ int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std
     const SceneHandles& scene = start->scene;
 
     HeadlessDriver driver(scene, startLog);
-    driver.stopRequested = stopRequested;
+    driver.stopRequested = std::move(stopRequested);
     devtools::DeveloperKeys* keys = start->keys;
     Engine::Ref<devtools::DeveloperKeys> keysRef(keys);
     driver.onKey = [keysRef](const std::string& key) {
@@ -61,7 +62,7 @@ int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std
         return 0;
     }
     std::string line;
-    while (!driver.QuitRequested() && !(stopRequested && stopRequested()) && std::getline(in, line)) {
+    while (!driver.QuitRequested() && !(driver.stopRequested && driver.stopRequested()) && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         out << driver.HandleLine(line) << std::endl;
     }

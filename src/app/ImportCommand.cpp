@@ -84,8 +84,8 @@ bool Download(const ImportOptions& o, CsvTable& table, std::string& error) {
     bool ok = false;
     GoogleSheetUtility::DownLoadCsvEditor(
         o.sheet,
-        [&](const CsvTable& downloaded) {
-            table = downloaded;
+        [&](CsvTable&& downloaded) {
+            table = std::move(downloaded);
             answered = ok = true;
         },
         [&](const std::string& message) {
@@ -110,8 +110,8 @@ bool ReadCsv(const ImportOptions& o, CsvTable& table, std::string& error) {
     bool ok = false;
     GoogleSheetUtility::GetLocalCsv(
         o.csv,
-        [&](const CsvTable& read) {
-            table = read;
+        [&](CsvTable&& read) {
+            table = std::move(read);
             ok = true;
         },
         [&](const std::string& message) { error = message; });

@@ -10,6 +10,7 @@
 
 #include "framework/ModuleController.h"
 #include "framework/helpers/StringUtils.h"
+#include "platform/json/ConfigJson.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/text/NumberText.h"
@@ -169,6 +170,14 @@ Json::iterator FindMember(Json& object, const std::string& name) {
     return object.end();
 }
 
+// The fewest bytes ConfigAsset::Format can write a list entry of this record in: its indent,
+// braces and separators, each member's quoted name, and one character for each value.
+std::size_t ShortestEntry(const Json& record) {
+    std::size_t bytes = 4 + 2 + 1;  // "    {" "}" "\n"
+    for (auto it = record.begin(); it != record.end(); ++it) bytes += (it == record.begin() ? 0 : 2) + it.key().size() + 2 + 2 + 1;
+    return bytes;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -176,13 +185,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
     if (size > MAX_CSV_BYTES)
         return (error = path + " is larger than " + std::to_string(MAX_CSV_BYTES) + " bytes"), std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
-        // An empty file reads nothing, which the stream reports as a failure.
-        if (size == 0 && in) return std::string();
-        return (error = "cannot read " + path), std::nullopt;
-    }
-    return text.str();
+    if (!in) return (error = "cannot read " + path), std::nullopt;
+    // Read at its size, in one piece: a stream's growing buffer and its copy would be three.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return (error = "cannot read " + path), std::nullopt;
+    return text;
 }
 
 void Finish(const GoogleSheetUtility::OnDone& onDone, std::optional<int> count, const std::string& error) {
@@ -214,23 +222,23 @@ std::optional<GoogleSheetUtility::SheetList> GoogleSheetUtility::MapTable(const 
                 ", which has no fields for columns to name";
         return std::nullopt;
     }
-    if (csvData.rows.empty()) {
+    if (csvData.Empty()) {
         error = "the sheet has no header line";
         return std::nullopt;
     }
-    auto lineOf = [&](std::size_t row) { return row < csvData.lines.size() ? csvData.lines[row] : static_cast<int>(row) + 1; };
 
     // Header cells to fields; a cell that names none is a designer's column and is left alone.
-    const CsvRow& header = csvData.rows.front();
-    std::vector<const Shape::NamedShape*> columns(header.size(), nullptr);
+    const std::size_t headerCells = csvData.CellCount(0);
+    auto header = [&](std::size_t i) { return csvData.Cell(0, i); };
+    std::vector<const Shape::NamedShape*> columns(headerCells, nullptr);
     bool anyMapped = false;
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string name = NormaliseHeader(header[i]);
+    for (std::size_t i = 0; i < headerCells; ++i) {
+        const std::string name = NormaliseHeader(header(i));
         for (const auto& field : record.fields)
             if (Lower(field.name) == name) columns[i] = &field;
         if (!columns[i]) continue;
         if (!Supported(*columns[i]->shape)) {
-            error = "line " + std::to_string(lineOf(0)) + ", column " + ColumnLetters(i) + " (" + Quoted(header[i]) +
+            error = "line " + std::to_string(csvData.Line(0)) + ", column " + ColumnLetters(i) + " (" + Quoted(header(i)) +
                     "): names " + columns[i]->name + ", " + KindName(columns[i]->shape->kind) +
                     ", which a cell cannot fill";
             return std::nullopt;
@@ -244,25 +252,36 @@ std::optional<GoogleSheetUtility::SheetList> GoogleSheetUtility::MapTable(const 
         return std::nullopt;
     }
 
+    // Every row is one entry of a configuration file's list, written with every field: a sheet
+    // of more rows than such a file can hold is refused before any record is made.
+    const Json blank = record.construct();
+    const std::size_t rows = csvData.RowCount() - 1;
+    if (const std::size_t least = ShortestEntry(blank); rows > ConfigJson::MAX_FILE_BYTES / least) {
+        error = "the sheet has " + std::to_string(rows) + " rows: as entries of " + typeName + "." + listField->name +
+                " they take at least " + std::to_string(rows * least) + " bytes, and a configuration file holds at most " +
+                std::to_string(ConfigJson::MAX_FILE_BYTES);
+        return std::nullopt;
+    }
+
     Json newList = Json::array();
-    for (std::size_t r = 1; r < csvData.rows.size(); ++r) {
-        const CsvRow& row = csvData.rows[r];
-        const std::string line = "line " + std::to_string(lineOf(r));
-        Json item = record.construct();
+    for (std::size_t r = 1; r < csvData.RowCount(); ++r) {
+        const std::size_t cells = csvData.CellCount(r);
+        auto line = [&] { return "line " + std::to_string(csvData.Line(r)); };
+        Json item = blank;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (!columns[i]) continue;
-            const std::string column = "column " + ColumnLetters(i) + " (" + Quoted(header[i]) + ")";
-            if (i >= row.size()) {
-                error = line + ", " + column + ": the row ends before this column (" + std::to_string(row.size()) +
+            auto column = [&] { return "column " + ColumnLetters(i) + " (" + Quoted(header(i)) + ")"; };
+            if (i >= cells) {
+                error = line() + ", " + column() + ": the row ends before this column (" + std::to_string(cells) +
                         " cells)";
                 return std::nullopt;
             }
             bool keep = false;
             std::string why;
-            std::optional<Json> value = CellValue(row[i], *columns[i]->shape, keep, why);
+            std::optional<Json> value = CellValue(csvData.Cell(r, i), *columns[i]->shape, keep, why);
             if (value) value = columns[i]->shape->normalise(*value, why);
             if (!value && !keep) {
-                error = line + ", " + column + ", cell " + Quoted(row[i]) + ": " + why;
+                error = line() + ", " + column() + ", cell " + Quoted(csvData.Cell(r, i)) + ": " + why;
                 return std::nullopt;
             }
             if (value) item[columns[i]->name] = std::move(*value);
@@ -338,14 +357,17 @@ void GoogleSheetUtility::GetLocalCsv(const std::string& path, const GoogleSheetT
         return;
     }
     std::string error;
-    const auto text = ReadWholeFile(path, error);
     std::optional<CsvTable> table;
-    if (text) table = GoogleSheetToCSV::ParseCSV(*text, false, error);
+    {
+        // The text goes before the table is handed on: the mapping needs only the table.
+        const auto text = ReadWholeFile(path, error);
+        if (text) table = GoogleSheetToCSV::ParseCSV(*text, false, error);
+    }
     if (!table) {
         if (onError) onError(path + ": " + error);
         return;
     }
-    if (onComplete) onComplete(*table);
+    if (onComplete) onComplete(std::move(*table));
 }
 
 void GoogleSheetUtility::ParseGoogleDocToScriptableObject(const std::string& docUrl, const std::shared_ptr<ConfigAsset>& asset,

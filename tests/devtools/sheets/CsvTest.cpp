@@ -46,11 +46,11 @@ TEST(ParseCSV, ReadsRowsOfCells) {
         std::string error;
         const auto table = GoogleSheetToCSV::ParseCSV(c.text, false, error);
         ASSERT_TRUE(table) << error;
-        EXPECT_EQ(table->rows, c.rows);
+        EXPECT_EQ(table->Rows(), c.rows);
         std::vector<int> lines = c.lines;
         if (lines.empty())
             for (std::size_t i = 0; i < c.rows.size(); ++i) lines.push_back(static_cast<int>(i) + 1);
-        EXPECT_EQ(table->lines, lines);
+        EXPECT_EQ(table->Lines(), lines);
     }
 }
 
@@ -58,8 +58,8 @@ TEST(ParseCSV, SkippingTheHeaderStillCutsRowsToIt) {
     std::string error;
     const auto table = GoogleSheetToCSV::ParseCSV("a,b\n1,2,3\n", true, error);
     ASSERT_TRUE(table) << error;
-    EXPECT_EQ(table->rows, (Rows{{"1", "2"}}));
-    EXPECT_EQ(table->lines, (std::vector<int>{2}));
+    EXPECT_EQ(table->Rows(), (Rows{{"1", "2"}}));
+    EXPECT_EQ(table->Lines(), (std::vector<int>{2}));
 }
 
 TEST(ParseCSV, RefusesTextItCannotRead) {
@@ -92,7 +92,7 @@ TEST(ParseCSV, CellsAreWhatTheCommaPatternSplits) {
         std::vector<std::string> decoded;
         for (const std::string& piece : GoogleSheetToCSV::SPLIT_RE().Split(line))
             decoded.push_back(GoogleSheetToCSV::DecodeSpecialCharsFromCSV(piece));
-        EXPECT_EQ(table->rows.at(0), decoded);
+        EXPECT_EQ(table->Rows().at(0), decoded);
     }
 }
 

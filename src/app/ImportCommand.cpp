@@ -135,7 +135,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     const bool read = o->sheet.empty() ? ReadCsv(*o, table, error) : Download(*o, table, error);
     if (!read) return Refuse(err, error, INPUT_ERROR);
 
-    const auto changes = GoogleSheetUtility::ParseCSVToScriptableObject(table, *asset, error);
+    const auto changes = GoogleSheetUtility::ParseCSVToScriptableObject(std::move(table), *asset, error);
     if (!changes) return Refuse(err, error, INPUT_ERROR);
     out << asset->Name() << " Change Count: " << *changes << "\n";
     if (o->dryRun) {

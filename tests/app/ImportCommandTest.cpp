@@ -89,6 +89,14 @@ TEST_F(ImportCommand, ImportsACsvAndASecondRunLeavesTheFileAsItIs) {
     EXPECT_EQ(second.out, "difficulty_v1 Change Count: 0\n" + m_Asset.string() + " unchanged\n");
     EXPECT_EQ(ReadAll(m_Asset), written);
     EXPECT_EQ(Inode(m_Asset), inode);
+
+    // The same sheet saved as "CSV UTF-8" (a byte-order mark first) with a no-break space after a
+    // header reads the same.
+    std::string marked = std::string("\xEF\xBB\xBF") + SHEET;
+    marked.insert(marked.find(",z"), "\xC2\xA0");
+    const ImportRun third = Import({"--asset", m_Asset.string(), "--csv", Write("marked.csv", marked).string()});
+    ASSERT_EQ(third.code, 0) << third.err;
+    EXPECT_EQ(third.out, "difficulty_v1 Change Count: 0\n" + m_Asset.string() + " unchanged\n");
 }
 
 TEST_F(ImportCommand, ADryRunOnlyPrints) {

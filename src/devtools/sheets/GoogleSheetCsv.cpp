@@ -131,6 +131,8 @@ std::optional<CsvTable> GoogleSheetToCSV::ParseCSV(std::string_view text, bool s
         error = "the text is too large to be a sheet";
         return std::nullopt;
     }
+    // A byte-order mark, as a spreadsheet saves "CSV UTF-8" with, is no part of the first cell.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<std::pair<int, int>> jumps;
     const auto cleaned = CleanReturnInCsvTexts(text, error, &jumps);
     if (!cleaned) return std::nullopt;

@@ -38,10 +38,51 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// The UTF-8 of Unicode's white space beyond ASCII, and of the zero-width no-break space (a
+// byte-order mark where a sheet's cells were joined): a header typed or pasted with one would
+// otherwise name no field, and its column be left out without a word.
+constexpr std::string_view WIDE_SPACES[] = {
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+    "\xE3\x80\x80", "\xEF\xBB\xBF"};
+
+std::string_view TrimUnicode(std::string_view text) {
+    for (bool trimmed = true; trimmed && !text.empty();) {
+        trimmed = false;
+        if (std::string_view(" \t\n\v\f\r").find(text.front()) != std::string_view::npos) {
+            text.remove_prefix(1);
+            trimmed = true;
+        }
+        if (!text.empty() && std::string_view(" \t\n\v\f\r").find(text.back()) != std::string_view::npos) {
+            text.remove_suffix(1);
+            trimmed = true;
+        }
+        for (const std::string_view space : WIDE_SPACES) {
+            if (text.substr(0, space.size()) == space) {
+                text.remove_prefix(space.size());
+                trimmed = true;
+            }
+            if (text.size() >= space.size() && text.substr(text.size() - space.size()) == space) {
+                text.remove_suffix(space.size());
+                trimmed = true;
+            }
+        }
+    }
+    return text;
+}
+
 std::string NormaliseHeader(std::string_view cell) {
     std::string text = StringUtils::RemoveBetweenParenthesis(cell);
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return Lower(Trim(text));
+    return Lower(TrimUnicode(text));
+}
+
+// A header as a warning shows it: every byte beyond ASCII escaped, so an invisible one shows.
+std::string Escaped(std::string_view text) {
+    const std::string_view shown = text.substr(0, MAX_CELL_SHOWN);
+    return Json(std::string(shown)).dump(-1, ' ', true, Json::error_handler_t::replace) +
+           (text.size() > MAX_CELL_SHOWN ? "..." : "");
 }
 
 // "A" .. "Z", "AA" ...: the column as the sheet shows it.
@@ -198,9 +239,9 @@ void Finish(const GoogleSheetUtility::OnDone& onDone, std::optional<int> count, 
     if (onDone) onDone(count, error);
 }
 
-void MapAndSave(const CsvTable& table, ConfigAsset& asset, const GoogleSheetUtility::OnDone& onDone) {
+void MapAndSave(CsvTable&& table, ConfigAsset& asset, const GoogleSheetUtility::OnDone& onDone) {
     std::string error;
-    const auto count = GoogleSheetUtility::ParseCSVToScriptableObject(table, asset, error);
+    const auto count = GoogleSheetUtility::ParseCSVToScriptableObject(std::move(table), asset, error);
     if (count && !GoogleSheetUtility::SetDirty(asset, error)) return Finish(onDone, std::nullopt, error);
     Finish(onDone, count, error);
 }
@@ -245,12 +286,18 @@ std::optional<GoogleSheetUtility::SheetList> GoogleSheetUtility::MapTable(const 
         }
         anyMapped = true;
     }
+    std::string fieldNames;
+    for (std::size_t i = 0; i < record.fields.size(); ++i) fieldNames += (i ? ", " : "") + record.fields[i].name;
     if (!anyMapped) {
-        error = "no column of the sheet names a field of " + typeName + "." + listField->name + " (";
-        for (std::size_t i = 0; i < record.fields.size(); ++i) error += (i ? ", " : "") + record.fields[i].name;
-        error += ")";
+        error = "no column of the sheet names a field of " + typeName + "." + listField->name + " (" + fieldNames + ")";
         return std::nullopt;
     }
+    // A designer's notes column, or a header mistyped: either way its cells are not imported.
+    for (std::size_t i = 0; i < headerCells; ++i)
+        if (!columns[i])
+            Engine::Log::Warning("line " + std::to_string(csvData.Line(0)) + ", column " + ColumnLetters(i) + " (" +
+                                 Escaped(header(i)) + ") names no field of " + typeName + "." + listField->name + " (" +
+                                 fieldNames + "); its cells are left out");
 
     // Every row is one entry of a configuration file's list, written with every field: a sheet
     // of more rows than such a file can hold is refused before any record is made.
@@ -295,10 +342,24 @@ std::optional<int> GoogleSheetUtility::ParseCSVToScriptableObject(const CsvTable
                                                                   std::string& error) {
     auto mapped = MapTable(csvData, *asset.Type().shape, asset.Type().name, error);
     if (!mapped) return std::nullopt;
+    return StoreList(std::move(*mapped), asset, error);
+}
+
+std::optional<int> GoogleSheetUtility::ParseCSVToScriptableObject(CsvTable&& csvData, ConfigAsset& asset,
+                                                                  std::string& error) {
+    auto mapped = MapTable(csvData, *asset.Type().shape, asset.Type().name, error);
+    // Not needed while the result is checked, which takes as much again. Moved out, not assigned
+    // over: an assigned string keeps its buffer.
+    { const CsvTable released = std::move(csvData); }
+    if (!mapped) return std::nullopt;
+    return StoreList(std::move(*mapped), asset, error);
+}
+
+std::optional<int> GoogleSheetUtility::StoreList(SheetList mapped, ConfigAsset& asset, std::string& error) {
     const Shape& type = *asset.Type().shape;
     const auto listField = std::find_if(type.fields.begin(), type.fields.end(),
-                                        [&](const Shape::NamedShape& f) { return f.name == mapped->field; });
-    Json& newList = mapped->list;
+                                        [&](const Shape::NamedShape& f) { return f.name == mapped.field; });
+    Json& newList = mapped.list;
 
     // The file's list in the form the new one is written in, so that only real changes count.
     Json content = asset.Content();
@@ -315,9 +376,9 @@ std::optional<int> GoogleSheetUtility::ParseCSVToScriptableObject(const CsvTable
     const int changes = CalculateChange(current ? &*current : nullptr, &newList);
     if (changes > 0) {
         if (member != content.end()) {
-            member.value() = newList;
+            member.value() = std::move(newList);
         } else {
-            content[listField->name] = newList;
+            content[listField->name] = std::move(newList);
         }
         if (!asset.Replace(std::move(content), error)) return std::nullopt;
     }
@@ -374,7 +435,7 @@ void GoogleSheetUtility::ParseGoogleDocToScriptableObject(const std::string& doc
                                                           const OnDone& onDone) {
     if (!Engine::Application::IsEditor() || !asset) return;
     DownLoadCsvEditor(
-        docUrl, [asset, onDone](const CsvTable& table) { MapAndSave(table, *asset, onDone); },
+        docUrl, [asset, onDone](CsvTable&& table) { MapAndSave(std::move(table), *asset, onDone); },
         [onDone](const std::string& error) { Finish(onDone, std::nullopt, error); });
 }
 
@@ -382,7 +443,7 @@ void GoogleSheetUtility::ParseLocalCsvToScriptableObject(const std::string& loca
                                                          const OnDone& onDone) {
     if (!Engine::Application::IsEditor() || !asset) return;
     GetLocalCsv(
-        localUrl, [asset, onDone](const CsvTable& table) { MapAndSave(table, *asset, onDone); },
+        localUrl, [asset, onDone](CsvTable&& table) { MapAndSave(std::move(table), *asset, onDone); },
         [onDone](const std::string& error) { Finish(onDone, std::nullopt, error); });
 }
 

@@ -40,6 +40,7 @@ TEST(ParseCSV, ReadsRowsOfCells) {
         {"CR LF, LF CR, LF and CR all end a line", "a\r\n1\n\r2\n3\r4", {{"a"}, {"1"}, {"2"}, {"3"}, {"4"}}, {}},
         {"placeholders typed in a cell decode too", "a\nx<c>y<br>z\n", {{"a"}, {"x,y\nz"}}, {}},
         {"a quote in mid-cell toggles", "a\nab\"c,d\"e\n", {{"a"}, {"abc,de"}}, {}},
+        {"a byte-order mark is no part of the first cell", "\xEF\xBB\xBF\"a\",b\n1,2\n", {{"a", "b"}, {"1", "2"}}, {}},
     };
     for (const CsvCase& c : cases) {
         SCOPED_TRACE(c.name);

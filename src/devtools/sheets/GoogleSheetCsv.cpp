@@ -257,7 +257,7 @@ void CsvTable::Reserve(std::size_t rows, std::size_t cells, std::size_t bytes) {
 
 void CsvTable::AddRow(int line) {
     const auto row = static_cast<std::uint32_t>(m_RowStarts.size());
-    if (line != (row == 0 ? 1 : Line(row - 1) + 1)) m_LineJumps.push_back({row, line});
+    if (line != (row == 0 ? 1 : Line(row - 1) + 1)) m_LineJumps.emplace_back(row, line);
     m_RowStarts.push_back(static_cast<std::uint32_t>(m_CellEnds.size()));
 }
 

@@ -1251,7 +1251,8 @@ void Renderer::Draw(int width, int height) {
 
 void Renderer::DrawGui(int width, int height, const GuiView& view, const std::vector<GuiList>& lists) {
     Impl& d = *m_Impl;
-    if (!d.ready || width <= 0 || height <= 0 || lists.empty()) return;
+    const bool anything = std::any_of(lists.begin(), lists.end(), [](const GuiList& l) { return !l.draws.empty(); });
+    if (!d.ready || width <= 0 || height <= 0 || !anything) return;  // no state touched either
     glViewport(0, 0, width, height);
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);

@@ -89,7 +89,9 @@ void ToPoints(ImDrawList& list, int firstVertex, float pixelsPerPoint) {
     }
 }
 
-int ScreenDrawer::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint) const {
+int ScreenDrawer::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint,
+                       std::vector<Span>* spans) const {
+    if (spans) spans->clear();
     const glm::vec2 screen(static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()));
     if (screen.x <= 0.0f || screen.y <= 0.0f || framePixels.x <= 0.0f || framePixels.y <= 0.0f) return 0;
     const glm::vec2 frameScale = framePixels / screen;
@@ -102,7 +104,10 @@ int ScreenDrawer::Draw(ImDrawList& list, const glm::vec2& framePixels, float pix
     int drawn = 0;
     for (const UI::Canvas* canvas : UI::CanvasesInDrawOrder())
         for (const UI::Graphic* graphic : canvas->Graphics()) {
+            const int vertices = list.VtxBuffer.Size, indices = list.IdxBuffer.Size;
             DrawGraphic(painter, *graphic, frameScale);
+            if (spans && list.VtxBuffer.Size > vertices)
+                spans->push_back({graphic, vertices, list.VtxBuffer.Size, indices, list.IdxBuffer.Size});
             ++drawn;
         }
     ToPoints(list, firstVertex, pixelsPerPoint);

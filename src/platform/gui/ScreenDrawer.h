@@ -6,6 +6,8 @@
 // Layouts are in Engine::Screen pixels; `framePixels` is the size of the frame being drawn
 // (normally the same), and ImGui's own coordinates are frame pixels / pixelsPerPoint.
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 struct ImDrawList;
@@ -18,8 +20,16 @@ class ScreenDrawer {
 public:
     explicit ScreenDrawer(const Fonts* fonts) : m_Fonts(fonts) {}
 
-    // The number of graphics drawn.
-    int Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint = 1.0f) const;
+    // What one graphic added to the list: its vertices and indices, [first, end).
+    struct Span {
+        const void* graphic = nullptr;
+        int firstVertex = 0, vertexEnd = 0, firstIndex = 0, indexEnd = 0;
+    };
+
+    // The number of graphics drawn; with `spans`, what each graphic that drew anything added, in
+    // draw order (so a caller can tell which of them changed).
+    int Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint = 1.0f,
+             std::vector<Span>* spans = nullptr) const;
 
 private:
     const Fonts* m_Fonts;

@@ -1125,6 +1125,17 @@ std::optional<Renderer::Pixels> Renderer::ChangedPixels() const {
     return Pixels{d.changed.x0, d.changed.y0, d.changed.x1 - d.changed.x0, d.changed.y1 - d.changed.y0};
 }
 
+void Renderer::AddChangedPixels(const Pixels& pixels) {
+    Impl& d = *m_Impl;
+    if (!d.prepared || d.changedWhole) return;
+    const PixelRect view{0, 0, d.frameView.width, d.frameView.height};
+    const PixelRect r = PixelRect{pixels.x, pixels.y, pixels.x + pixels.width, pixels.y + pixels.height}.Within(view);
+    if (r.Empty()) return;
+    d.changed.Add(r);
+    d.changedParts.push_back(r);
+    Impl::MergeParts(d.changedParts, d.frameView.width, d.frameView.height);
+}
+
 void Renderer::DrawPrepared(bool changedOnly, const std::function<void(const Pixels*)>& over) {
     Impl& d = *m_Impl;
     if (!d.prepared) return;

@@ -97,6 +97,9 @@ public:
     // The pixels the prepared frame changes (empty when none); none when it changes them all
     // (a new view, particles, a shape that cannot be bounded, the first frame).
     std::optional<Pixels> ChangedPixels() const;
+    // Adds pixels that changed over the scene (the screens') to the prepared frame's changed
+    // pixels; nothing when the frame changes all of them anyway.
+    void AddChangedPixels(const Pixels& pixels);
     // Draws the prepared frame into the default framebuffer: all of it, or with changedOnly the
     // changed pixels alone, for a framebuffer that holds the last frame drawn. Those are drawn
     // as a few boxes (far-apart changes apart), and `over` (when given) draws what lies over the

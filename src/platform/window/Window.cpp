@@ -6,11 +6,14 @@
 #include <backends/imgui_impl_glfw.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -114,6 +117,13 @@ EM_JS(int, CanvasKeepsDrawingBuffer, (), {
 
 }  // namespace
 
+struct GuiMark {
+    const void* key = nullptr;
+    int part = 0;
+    std::uint64_t digest = 0;
+    Render::Renderer::Pixels box;
+};
+
 struct Window::Handle {
     GLFWwindow* window = nullptr;
     // The screens' ImGui context with its platform back end; one per window. Its lists are drawn
@@ -127,6 +137,13 @@ struct Window::Handle {
     Gui::AdCover ads{&fonts};
     std::uint64_t lastGui = 0;   // what the last drawn frame's screens were (a digest of ImGui's lists)
     std::uint64_t builtGui = 0;  // the same for the ImGui frame built last
+    // The parts of the screens (each graphic, what lies over them) with their digests and boxes,
+    // for the last drawn frame and, when it differs from that, the frame built last: a change
+    // of a few graphics draws their boxes only.
+    std::vector<Gui::ScreenDrawer::Span> spans;
+    int screensVertexEnd = 0;
+    std::vector<GuiMark> lastMarks, builtMarks;
+    bool marksBuilt = false;
     bool damaged = true;         // the window's pixels need drawing whatever changed (shown, exposed)
     bool iconified = false;
     bool backBufferKept = false;  // a swap leaves the frame in the back buffer (a CPU rasteriser's copy)
@@ -175,6 +192,73 @@ std::uint64_t DigestGui(const ImDrawData* data) {
         }
     }
     return h;
+}
+
+std::uint64_t Fnv(std::uint64_t h, const void* bytes, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// The framebuffer pixels (origin bottom left, a pixel of margin) that vertices [first, end) of
+// the list can touch.
+Render::Renderer::Pixels BoxOfVertices(const ImDrawList& list, int first, int end, const ImDrawData& data, int width,
+                                       int height) {
+    const ImVec2 scale = data.FramebufferScale.x > 0.0f ? data.FramebufferScale : ImVec2(1.0f, 1.0f);
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (int i = first; i < end && i < list.VtxBuffer.Size; ++i) {
+        const ImVec2 p = list.VtxBuffer[i].pos;
+        const float x = (p.x - data.DisplayPos.x) * scale.x;
+        const float y = static_cast<float>(height) - (p.y - data.DisplayPos.y) * scale.y;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    if (maxX < minX) return {};
+    const int x0 = std::clamp(static_cast<int>(std::floor(minX)) - 2, 0, width);
+    const int y0 = std::clamp(static_cast<int>(std::floor(minY)) - 2, 0, height);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(maxX)) + 2, 0, width);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(maxY)) + 2, 0, height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The boxes where the screens of `now` differ from those of `was`: each part that changed,
+// came or went, where it was and where it is. None when that cannot be told apart from a
+// change everywhere: parts drawn in another order (what overlaps may now lie the other way).
+std::optional<std::vector<Render::Renderer::Pixels>> ChangedGui(const std::vector<GuiMark>& was,
+                                                                 const std::vector<GuiMark>& now) {
+    auto index = [](const std::vector<GuiMark>& marks, std::unordered_map<const void*, std::vector<std::size_t>>& at) {
+        for (std::size_t i = 0; i < marks.size(); ++i) at[marks[i].key].push_back(i);
+    };
+    std::unordered_map<const void*, std::vector<std::size_t>> wasAt, nowAt;
+    index(was, wasAt);
+    index(now, nowAt);
+    auto find = [](const std::unordered_map<const void*, std::vector<std::size_t>>& at,
+                   const std::vector<GuiMark>& marks, const GuiMark& m) -> const GuiMark* {
+        const auto it = at.find(m.key);
+        if (it == at.end()) return nullptr;
+        for (const std::size_t i : it->second)
+            if (marks[i].part == m.part) return &marks[i];
+        return nullptr;
+    };
+    // The parts in both, in the order of each: they must agree.
+    std::vector<const GuiMark*> commonWas, commonNow;
+    for (const GuiMark& m : was)
+        if (find(nowAt, now, m)) commonWas.push_back(&m);
+    for (const GuiMark& m : now)
+        if (const GuiMark* w = find(wasAt, was, m)) commonNow.push_back(w);
+    if (commonWas != commonNow) return std::nullopt;
+    std::vector<Render::Renderer::Pixels> boxes;
+    for (const GuiMark& m : now) {
+        const GuiMark* w = find(wasAt, was, m);
+        if (w && w->digest == m.digest) continue;
+        boxes.push_back(m.box);
+        if (w) boxes.push_back(w->box);
+    }
+    for (const GuiMark& m : was)
+        if (!find(nowAt, now, m)) boxes.push_back(m.box);
+    return boxes;
 }
 
 Render::Renderer::Pixels Intersect(const Render::Renderer::Pixels& a, const Render::Renderer::Pixels& b) {
@@ -486,11 +570,15 @@ bool Window::RenderFrameIfChanged() {
     if (m_Renderer->HasLayers() && ++h.framesWithoutLayers > LAYERS_KEPT_FRAMES) m_Renderer->ReleaseLayers();
     // The back buffer still holds the last frame: only the pixels the scene changed are drawn,
     // the screens over them included.
+    // The screens changed in a few parts: their boxes are drawn as the scene's are.
+    std::optional<std::vector<Render::Renderer::Pixels>> guiChanged;
+    if (!guiStill && h.backBufferKept && !h.damaged && h.marksBuilt) guiChanged = ChangedGui(h.lastMarks, h.builtMarks);
     const std::optional<Render::Renderer::Pixels> changed = m_Renderer->ChangedPixels();
-    if (h.backBufferKept && guiStill && !h.damaged && changed) {
+    if (h.backBufferKept && (guiStill || guiChanged) && !h.damaged && changed) {
+        if (guiChanged)
+            for (const Render::Renderer::Pixels& box : *guiChanged) m_Renderer->AddChangedPixels(box);
         m_Renderer->DrawPrepared(true, [this](const Render::Renderer::Pixels* part) { RenderGui(part); });
-        h.lastGui = h.builtGui;  // also when no box was drawn
-        h.damaged = false;
+        GuiDrawn();  // also when no box was drawn
     } else {
         m_Renderer->DrawPrepared(false);
         RenderGui(nullptr);
@@ -576,8 +664,51 @@ void Window::RenderGui(const Render::Renderer::Pixels* clip) {
                                              data->DisplayPos.y + data->DisplaySize.y};
         m_Renderer->DrawGui(width, height, view, h.guiLists);
     }
+    GuiDrawn();
+}
+
+void Window::GuiDrawn() {
+    Handle& h = *m_Handle;
     h.lastGui = h.builtGui;
     h.damaged = false;
+    if (h.marksBuilt) {
+        h.lastMarks.swap(h.builtMarks);
+        h.marksBuilt = false;
+    }
+}
+
+void Window::MarkGui() {
+    Handle& h = *m_Handle;
+    h.builtMarks.clear();
+    const ImDrawData* data = ImGui::GetDrawData();
+    const glm::ivec2 size = FramebufferSize();
+    if (!data) return;
+    const ImDrawList* background = ImGui::GetBackgroundDrawList();
+    auto digest = [](const ImDrawList& list, int firstVertex, int vertexEnd, int firstIndex, int indexEnd) {
+        std::uint64_t d = Fnv(1469598103934665603ull, list.VtxBuffer.Data + firstVertex,
+                              static_cast<std::size_t>(std::max(0, vertexEnd - firstVertex)) * sizeof(ImDrawVert));
+        return Fnv(d, list.IdxBuffer.Data + firstIndex,
+                   static_cast<std::size_t>(std::max(0, indexEnd - firstIndex)) * sizeof(ImDrawIdx));
+    };
+    for (const Gui::ScreenDrawer::Span& span : h.spans)
+        h.builtMarks.push_back({span.graphic, 0, digest(*background, span.firstVertex, span.vertexEnd, span.firstIndex, span.indexEnd),
+                                BoxOfVertices(*background, span.firstVertex, span.vertexEnd, *data, size.x, size.y)});
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+        const ImDrawList& list = *data->CmdLists[n];
+        // Its commands (clips, textures) as a part over the whole frame: a change there is everywhere.
+        std::uint64_t commands = Fnv(1469598103934665603ull, &list.CmdBuffer.Size, sizeof list.CmdBuffer.Size);
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            commands = Fnv(commands, &cmd.ClipRect, sizeof cmd.ClipRect);
+            commands = Fnv(commands, &cmd.TextureId, sizeof cmd.TextureId);
+        }
+        h.builtMarks.push_back({&list, 1, commands, {0, 0, size.x, size.y}});
+        // What the list holds beyond the screens' graphics (the ad, the developer's windows).
+        const int first = &list == background ? h.screensVertexEnd : 0;
+        const int firstIndex = &list == background && !h.spans.empty() ? h.spans.back().indexEnd : 0;
+        h.builtMarks.push_back({&list, 0, digest(list, first, list.VtxBuffer.Size, firstIndex, list.IdxBuffer.Size),
+                                BoxOfVertices(list, first, list.VtxBuffer.Size, *data, size.x, size.y)});
+    }
+    h.marksBuilt = true;
 }
 
 std::uint64_t Window::BuildGui() {
@@ -598,7 +729,8 @@ std::uint64_t Window::BuildGui() {
     const float pixelsPerPoint = io.DisplayFramebufferScale.y > 0.0f ? io.DisplayFramebufferScale.y : 1.0f;
     // The background list lies under every ImGui window, so developer windows stay usable.
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    h.screens.Draw(list, frame, pixelsPerPoint);
+    h.screens.Draw(list, frame, pixelsPerPoint, &h.spans);
+    h.screensVertexEnd = list.VtxBuffer.Size;
     h.ads.Draw(list, frame, pixelsPerPoint);
     if (m_OnGui) {
         // As with lifecycle calls, a throwing handler is logged and the frame goes on.
@@ -609,7 +741,10 @@ std::uint64_t Window::BuildGui() {
         }
     }
     ImGui::Render();
-    return m_Handle->builtGui = DigestGui(ImGui::GetDrawData());
+    h.builtGui = DigestGui(ImGui::GetDrawData());
+    h.marksBuilt = false;
+    if (h.builtGui != h.lastGui) MarkGui();  // only what changed is told apart, and only then
+    return h.builtGui;
 }
 
 void Window::Present() { glfwSwapBuffers(m_Handle->window); }

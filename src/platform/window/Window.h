@@ -111,6 +111,8 @@ private:
     std::uint64_t BuildGui();  // the screens' ImGui frame, built; a digest of what it draws
     // Draws the frame BuildGui built; with a clip, only inside those framebuffer pixels.
     void RenderGui(const Render::Renderer::Pixels* clip);
+    void GuiDrawn();  // the frame BuildGui built is on screen now
+    void MarkGui();   // the parts of the frame BuildGui built, to tell which of them change
 
     std::unique_ptr<Handle> m_Handle;
     std::unique_ptr<Render::Renderer> m_Renderer;

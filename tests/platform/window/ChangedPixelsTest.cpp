@@ -143,6 +143,24 @@ TEST_F(ChangedPixelsTest, FarApartChangesAreDrawnAsBoxesOfTheirOwn) {
     EXPECT_LT(loopPixels, static_cast<std::int64_t>(between.x * between.y));
 }
 
+TEST_F(ChangedPixelsTest, AScreenWidgetThatChangesIsDrawnInItsBoxAlone) {
+    // The caption's text and then its colour change, as the undo count's do after a move; then
+    // the button beside it goes, and comes back: each frame draws the widget's box (where it was
+    // and where it is), and the picture is the whole redraw's.
+    auto* playScreen = Engine::World::Instance().FindObjectOfType<GroupGamePlayUI>();
+    ASSERT_NE(playScreen, nullptr);
+    ASSERT_NE(playScreen->textLevel, nullptr);
+    playScreen->textLevel->text = "LEVEL 1234";
+    EXPECT_EQ(Compare("the caption's text"), 0);
+    playScreen->textLevel->color = {1.0f, 0.3f, 0.3f, 1.0f};
+    EXPECT_EQ(Compare("the caption's colour"), 0);
+    ASSERT_NE(playScreen->buttonReplay, nullptr);
+    playScreen->buttonReplay->gameObject()->SetActive(false);
+    EXPECT_EQ(Compare("the replay button gone"), 0);
+    playScreen->buttonReplay->gameObject()->SetActive(true);
+    EXPECT_EQ(Compare("the replay button back"), 0);
+}
+
 TEST_F(ChangedPixelsTest, ParticlesUnderStillScreensComeFromTheLayersAsAWholeRedrawDrawsThem) {
     // A burst over the board and under the play screen's buttons and caption.
     auto& world = Engine::World::Instance();

@@ -1,5 +1,9 @@
 #include "app/GameScene.h"
 
+#include <optional>
+
+#include <glm/vec2.hpp>
+
 #include "app/BoardCamera.h"
 #include "app/ConsentScreen.h"
 #include "app/GameScreens.h"
@@ -26,13 +30,44 @@
 #include "platform/audio/Sounds.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/World.h"
+#include "platform/scene/RunSettings.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace app {
 
 namespace {
 constexpr glm::vec4 NIGHT_SKY{0.1f, 0.1f, 0.1f, 1.0f};
 constexpr float LANDSCAPE_MATCH = 0.75f;
+
+// Sizes the strips behind the bottom banner again when the screen turns (a phone turned on its
+// side, a window resized): the banner keeps its pixels while the widgets' scale changes, so the
+// strip sized at start would no longer match it. Nothing happens while the screen keeps its size.
+class BannerStripFollowsScreen : public Engine::Cloneable<BannerStripFollowsScreen> {
+public:
+    GroupGamePlayUI* ui = nullptr;
+    ZEQ::ServicesController* services = nullptr;
+
+protected:
+    void Update() override {
+        const glm::ivec2 size{Engine::Screen::Width(), Engine::Screen::Height()};
+        if (!m_Seen || *m_Seen == size) {
+            m_Seen = size;
+            return;
+        }
+        m_Seen = size;
+        if (!ui || !services || !ui->canvasScaler) return;
+        ui->canvasScaler->Refresh();
+        const float height = services->GetBannerHeight(ui->canvasScaler->transform());
+        for (Engine::GameObject* strip : {ui->bottomBannerWhiteBar, ui->bottomBannerWhiteBarIOS}) {
+            auto* rect = strip ? strip->GetComponent<UI::RectTransform>() : nullptr;
+            if (rect) rect->SetSize({rect->Size().x, height});
+        }
+    }
+
+private:
+    std::optional<glm::ivec2> m_Seen;
+};
 
 template <class Probe>
 Probe* AddProbe(Engine::GameObject& parent, const char* name, SceneHandles& handles) {
@@ -97,6 +132,9 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
         h.services = services->AddComponent<ZEQ::ServicesController>();
         h.services->config = config.services;
         h.services->useEcpmWaterfall = config.ecpmWaterfall;
+        auto* strips = screens.playScreen->gameObject()->AddComponent<BannerStripFollowsScreen>();
+        strips->ui = screens.playScreen;
+        strips->services = h.services;
         Engine::GameObject* data = h.dispatcher->CreateChild("DataController");
         h.data = data->AddComponent<DataController>();
         h.settings->onChanged = [data = Engine::Ref<DataController>(h.data)] {

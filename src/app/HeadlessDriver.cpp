@@ -612,16 +612,18 @@ Json HeadlessDriver::Board() const {
     LevelSprite* board = m_Scene.board;
     if (!board) return Error("there is no board");
     Json tubes = Json::array(), shown = Json::array(), tap = Json::array(), dimmed = Json::array(),
-         positions = Json::array(), balls = Json::array(), screen = Json::array();
+         positions = Json::array(), balls = Json::array(), screen = Json::array(), ballScreen = Json::array();
     Json lifted = nullptr;
     for (TubeSprite* tube : board->ListTubeSprites()) {
-        Json colors = Json::array(), ballPositions = Json::array();
+        Json colors = Json::array(), ballPositions = Json::array(), ballPixels = Json::array();
         for (BallSprite* ball : tube->listBall) {
             colors.push_back(ball->ballIndex);
             ballPositions.push_back(Vec(ball->transform().Position()));
+            ballPixels.push_back(ScreenPoint(ball->transform().Position()));
         }
         tubes.push_back(colors);
         balls.push_back(ballPositions);
+        ballScreen.push_back(ballPixels);
         shown.push_back(tube->gameObject()->ActiveSelf());
         tap.push_back(tube->TubeEnabled());
         dimmed.push_back(tube->BlurShown());
@@ -644,7 +646,7 @@ Json HeadlessDriver::Board() const {
             {"shown", shown},      {"tapEnabled", tap},                 {"lifted", lifted},
             {"moveCount", board->MoveCount()}, {"bonusShown", bonusShown}, {"dimmed", dimmed},
             {"positions", positions}, {"ballPositions", balls}, {"screenPositions", screen},
-            {"won", board->CheckWinGame()}, {"fewestSearch", fewestSearch}};
+            {"ballScreenPositions", ballScreen}, {"won", board->CheckWinGame()}, {"fewestSearch", fewestSearch}};
 }
 
 Json HeadlessDriver::Solve(const nlohmann::json& command) const {

@@ -10,6 +10,8 @@
 #include "board/BoardLimits.h"
 #include "board/GamePlaySprite.h"
 #include "board/LevelSprite.h"
+#include "framework/Pool.h"
+#include "game/records/GameExtras.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/RunSettings.h"
@@ -117,12 +119,14 @@ TEST_F(FramingTest, TheTutorialsWordsTakeRoomOnlyWhileTheyShow) {
 TEST_F(FramingTest, HeldSidewaysTheBandIsTallerAndEveryLayoutStaysInsideIt) {
     const glm::vec2 screen(1920.0f, 1080.0f);
     Engine::Screen::Set(static_cast<int>(screen.x), static_cast<int>(screen.y), 420.0f);
+    for (bool landscapeRows : {false, true}) {
+    ZEQ::Pool::Get<GameExtras>()->landscapeRows = landscapeRows;
     app::SceneHandles scene;
     Engine::World::Instance().LoadScene([&] { scene = app::BuildGameScene(); });
     ASSERT_NE(scene.gamePlay, nullptr);
     scene.camera->aspect = screen.x / screen.y;
-    for (int tubes : {2, 5, 14}) {
-        SCOPED_TRACE(testing::Message() << tubes << " tubes");
+    for (int tubes : {2, 5, 8, 14}) {
+        SCOPED_TRACE(testing::Message() << tubes << " tubes" << (landscapeRows ? " in the longer rows" : ""));
         ASSERT_TRUE(scene.gamePlay->SetLevelData(Tubes(tubes)));
         Frames(2);
         const float caption = Edge("GamePlayUI/TopButtons/textLevel", true);
@@ -135,7 +139,10 @@ TEST_F(FramingTest, HeldSidewaysTheBandIsTallerAndEveryLayoutStaysInsideIt) {
                 const glm::vec3 pixel = Render::WorldToPixel(vp, tube->transform().Position() + glm::vec3(0.0f, y, 0.0f), screen);
                 EXPECT_GT(pixel.y, caption);
                 EXPECT_LT(pixel.y, helps);
+                EXPECT_GT(pixel.x, 0.0f);
+                EXPECT_LT(pixel.x, screen.x);
             }
         }
+    }
     }
 }

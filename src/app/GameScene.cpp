@@ -1,9 +1,5 @@
 #include "app/GameScene.h"
 
-#include <optional>
-
-#include <glm/vec2.hpp>
-
 #include "app/BoardCamera.h"
 #include "app/ConsentScreen.h"
 #include "app/GameScreens.h"
@@ -14,6 +10,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/GameHints.h"
 #include "game/flow/GameSounds.h"
+#include "game/screens/BannerStripFollowsScreen.h"
 #include "game/screens/GroupGamePlayUI.h"
 #include "game/screens/HelpsClearOfBanner.h"
 #include "game/screens/SettingsUI.h"
@@ -30,44 +27,13 @@
 #include "platform/audio/Sounds.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/World.h"
-#include "platform/scene/RunSettings.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 
 namespace app {
 
 namespace {
 constexpr glm::vec4 NIGHT_SKY{0.1f, 0.1f, 0.1f, 1.0f};
 constexpr float LANDSCAPE_MATCH = 0.75f;
-
-// Sizes the strips behind the bottom banner again when the screen turns (a phone turned on its
-// side, a window resized): the banner keeps its pixels while the widgets' scale changes, so the
-// strip sized at start would no longer match it. Nothing happens while the screen keeps its size.
-class BannerStripFollowsScreen : public Engine::Cloneable<BannerStripFollowsScreen> {
-public:
-    GroupGamePlayUI* ui = nullptr;
-    ZEQ::ServicesController* services = nullptr;
-
-protected:
-    void Update() override {
-        const glm::ivec2 size{Engine::Screen::Width(), Engine::Screen::Height()};
-        if (!m_Seen || *m_Seen == size) {
-            m_Seen = size;
-            return;
-        }
-        m_Seen = size;
-        if (!ui || !services || !ui->canvasScaler) return;
-        ui->canvasScaler->Refresh();
-        const float height = services->GetBannerHeight(ui->canvasScaler->transform());
-        for (Engine::GameObject* strip : {ui->bottomBannerWhiteBar, ui->bottomBannerWhiteBarIOS}) {
-            auto* rect = strip ? strip->GetComponent<UI::RectTransform>() : nullptr;
-            if (rect) rect->SetSize({rect->Size().x, height});
-        }
-    }
-
-private:
-    std::optional<glm::ivec2> m_Seen;
-};
 
 template <class Probe>
 Probe* AddProbe(Engine::GameObject& parent, const char* name, SceneHandles& handles) {
@@ -133,8 +99,15 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
         h.services->config = config.services;
         h.services->useEcpmWaterfall = config.ecpmWaterfall;
         auto* strips = screens.playScreen->gameObject()->AddComponent<BannerStripFollowsScreen>();
-        strips->ui = screens.playScreen;
-        strips->services = h.services;
+        strips->strips = {screens.playScreen->bottomBannerWhiteBar, screens.playScreen->bottomBannerWhiteBarIOS};
+        strips->bannerHeight = [hub = Engine::Ref<ZEQ::ServicesController>(h.services),
+                                scaler = Engine::Ref<UI::CanvasScaler>(screens.playScreen->canvasScaler)] {
+            UI::CanvasScaler* s = scaler.Get();
+            ZEQ::ServicesController* servicesNow = hub.Get();
+            if (!s || !servicesNow) return 0.0f;
+            s->Refresh();  // the scale for the screen as it is now
+            return servicesNow->GetBannerHeight(s->transform());
+        };
         Engine::GameObject* data = h.dispatcher->CreateChild("DataController");
         h.data = data->AddComponent<DataController>();
         h.settings->onChanged = [data = Engine::Ref<DataController>(h.data)] {

@@ -20,7 +20,11 @@ constexpr float BALL_RADIUS = 0.5f;
 constexpr float FIELD_OF_VIEW = 26.0f;  // a long lens keeps the tubes upright at the sides
 // Held sideways, the long rows reach far to the sides of a wide view: a longer lens still keeps
 // them upright there, and the pointers over them clear of their neighbours.
-constexpr float SIDEWAYS_FIELD_OF_VIEW = 12.0f;
+constexpr float SIDEWAYS_FIELD_OF_VIEW = 10.0f;
+// The fit's own margin, a share of the half view: held sideways, where the short side holds the
+// board, less of it; the band already keeps the board off the screens.
+constexpr float MARGIN = 0.05f;
+constexpr float SIDEWAYS_MARGIN = 0.03f;
 
 bool Sideways() {
     return ZEQ::Pool::Get<GameExtras>()->landscapeRows && Engine::Screen::Width() > Engine::Screen::Height() &&
@@ -83,7 +87,7 @@ float FitDistance(LevelSprite& board, const std::vector<glm::vec3>& places, cons
     }
     if (!box) return 0.0f;
     const Render::Bounds framed = ClearOfScreens(*box, fit.viewDirection, band);
-    const Render::CameraPose pose = Render::FitView(framed, fit.viewDirection, SIDEWAYS_FIELD_OF_VIEW, aspect, fit.margin);
+    const Render::CameraPose pose = Render::FitView(framed, fit.viewDirection, SIDEWAYS_FIELD_OF_VIEW, aspect, SIDEWAYS_MARGIN);
     return glm::length(pose.position - pose.target);
 }
 
@@ -96,7 +100,9 @@ public:
 
 protected:
     void Update() override {
-        if (auto* camera = GetComponent<Render::Camera>()) camera->fieldOfView = Sideways() ? SIDEWAYS_FIELD_OF_VIEW : FIELD_OF_VIEW;
+        const bool sideways = Sideways();
+        if (auto* camera = GetComponent<Render::Camera>()) camera->fieldOfView = sideways ? SIDEWAYS_FIELD_OF_VIEW : FIELD_OF_VIEW;
+        if (auto* fit = GetComponent<Render::FitCamera>()) fit->margin = sideways ? SIDEWAYS_MARGIN : MARGIN;
         if (!board || !board->rowPlan) return;
         const int total = board->ShownTubeCount();
         if (total <= 0) return;
@@ -147,6 +153,7 @@ Render::Camera* AddBoardCamera(LevelSprite* board, const glm::vec4& clearColor, 
     camera->clearColor = clearColor;
     if (board) object->AddComponent<RowsFollowScreen>()->board = board;
     auto* fit = object->AddComponent<Render::FitCamera>();
+    fit->margin = MARGIN;
     Engine::Ref<LevelSprite> watched(board);
     const glm::vec3 direction = fit->viewDirection;
     fit->bounds = [watched, direction, band]() -> std::optional<Render::Bounds> {

@@ -227,22 +227,31 @@ async function sideways(browser, figures) {
     await settle(3000);
     await command(page, { cmd: 'ad', action: 'close' });
     const measured = {};
-    for (const tubes of [5, 8, 14]) {
+    const pitch = async (viewport, landscapeRows) => {
+      await command(page, { cmd: 'set', type: 'GameExtras', fields: { landscapeRows } });
+      await page.setViewportSize(viewport);
+      await settle(500);
+      return Math.round(ballPitch(await command(page, { cmd: 'board' })) * 10) / 10;
+    };
+    for (const tubes of [3, 5, 8, 11, 14]) {
       const tubeData = [];
       for (let i = 0; i < tubes - 2; ++i) tubeData.push({ balls: [0, 1, 2, 3].map((k) => (i + k) % 12) });
       await command(page, { cmd: 'load_level', level: { numberTube: tubes, ballToRemove: 0, tubeData } });
-      await page.setViewportSize(SIDEWAYS.viewport);
-      await settle(500);
-      const across = ballPitch(await command(page, { cmd: 'board' }));
-      await page.setViewportSize(PHONE.viewport);
-      await settle(500);
-      const upright = ballPitch(await command(page, { cmd: 'board' }));
-      measured[tubes] = { sideways: Math.round(across * 10) / 10, upright: Math.round(upright * 10) / 10 };
-      if (!(across >= upright)) fail(`${tubes} tubes: balls ${across} px apart held sideways, ${upright} upright`);
+      const m = { standardRows: await pitch(SIDEWAYS.viewport, false), sideways: await pitch(SIDEWAYS.viewport, true),
+                  upright: await pitch(PHONE.viewport, true) };
+      measured[tubes] = m;
+      // Longer rows than the standard ones wherever those stack up, and from five tubes on about
+      // the upright size (this phone is longer than 16:9: its sideways band is shorter).
+      if (!(m.sideways >= m.standardRows * (tubes > 5 ? 1.5 : 1))) fail(`${tubes} tubes sideways: ${JSON.stringify(m)}`);
+      if (tubes >= 5 && !(m.sideways >= 0.95 * m.upright)) fail(`${tubes} tubes sideways, against upright: ${JSON.stringify(m)}`);
     }
     figures.sidewaysBallPitch = measured;
 
-    // In the middle of a level: two moves made, a ball lifted, the tubes it cannot go to dimmed.
+    // In the middle of a level: a move made, a ball lifted.
+    const tubeData = [];
+    for (let i = 0; i < 6; ++i) tubeData.push({ balls: [0, 1, 2, 3].map((k) => (i + k) % 6) });
+    await command(page, { cmd: 'load_level', level: { numberTube: 8, ballToRemove: 0, tubeData } });
+
     await page.setViewportSize(SIDEWAYS.viewport);
     await settle(500);
     for (const index of [0, 6, 1]) await command(page, { cmd: 'tap_tube', index });

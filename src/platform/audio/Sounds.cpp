@@ -89,7 +89,7 @@ void Sounds::Close() {
 
 void Sounds::Reset() {
     Close();
-    m_Played.clear();
+    m_Played.Clear();
     m_Unknown.clear();
     m_Muted = false;
 }
@@ -116,7 +116,7 @@ void Sounds::Play(const std::string& name) {
         return;
     }
     if (m_Muted) return;
-    m_Played.push_back(name);
+    m_Played.Push(name);
     if (!m_AllowDevice) return;
     const auto sound = static_cast<std::size_t>(it - m_Sounds.begin());
     {

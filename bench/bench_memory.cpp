@@ -96,8 +96,8 @@ private:
     app::HeadlessDriver& m_Driver;
 };
 
-// Counters: the resident set after FIRST_LEVELS levels and after ALL_LEVELS, and the growth
-// between them per level.
+// Counters: the resident set after FIRST_LEVELS levels, a third of the way and after ALL_LEVELS,
+// and the growth from the first to the last per level.
 void BM_MemoryOverLevels(benchmark::State& state) {
     ScratchFolder folder("memory");
     ErrorCount log;
@@ -108,7 +108,7 @@ void BM_MemoryOverLevels(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double first = 0.0, last = 0.0;
+    double first = 0.0, middle = 0.0, last = 0.0;
     int won = 0;
     for (auto _ : state) {
         app::HeadlessDriver driver(start->scene);
@@ -118,6 +118,7 @@ void BM_MemoryOverLevels(benchmark::State& state) {
             if (!bot.WinLevel(error)) break;
             ++won;
             if (won == FIRST_LEVELS) first = ResidentMiB();
+            if (won == ALL_LEVELS / 3) middle = ResidentMiB();
         }
         last = ResidentMiB();
         driver.Quit();
@@ -128,6 +129,7 @@ void BM_MemoryOverLevels(benchmark::State& state) {
     }
     state.counters["levels"] = won;
     state.counters["rss_first_MiB"] = first;
+    state.counters["rss_middle_MiB"] = middle;
     state.counters["rss_last_MiB"] = last;
     state.counters["growth_KiB_per_level"] = (last - first) * 1024.0 / (ALL_LEVELS - FIRST_LEVELS);
     Engine::ResetProcessState();

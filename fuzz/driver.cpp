@@ -1,6 +1,8 @@
-// The headless driver's command lines as any text: each line of the input is one command, given
-// to a game started afresh for the input (a clean process state, an empty data folder, seed 0),
-// so a crash replays from its input alone. Every line gets one answer; the driver never throws.
+// The headless driver's command lines as any text: each line of the input is one command. One
+// game per process: the assets are read and checked once, and every input gets a game started
+// afresh from them after a process reset (the reset the tests rely on between tests) in an
+// emptied data folder, with seed 0, so a crash replays from its input alone. Every line gets one
+// answer; the driver never throws.
 //
 // Frame and wait commands within the driver's caps but beyond a second of game time are left
 // out: they are valid, and would only spend the run on frames. Those beyond the caps are kept,
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +28,7 @@ namespace {
 constexpr std::int64_t FRAME_BUDGET = 60;
 
 std::filesystem::path g_DataFolder;
+std::optional<app::GameAssets> g_Assets;
 
 // Removes the data folder when the run ends normally (a crash leaves it, with the game's files).
 struct RemoveAtExit {
@@ -54,6 +58,14 @@ bool SpendsTooLong(const std::string& line) {
     return false;
 }
 
+app::Options GameOptions() {
+    app::Options options;
+    options.headless = true;
+    options.dataDir = g_DataFolder.string();
+    options.seed = 0;
+    return options;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -66,6 +78,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::abort();
     }
     g_DataFolder = folder;
+    Engine::ResetProcessState();
+    std::ostringstream errors;
+    g_Assets = app::LoadGameAssets(GameOptions(), errors);
+    if (!g_Assets) {
+        std::cerr << errors.str();
+        fuzz::Check(false, "the shipped assets load");
+    }
     return 0;
 }
 
@@ -74,19 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::QuietLog();
     for (const auto& entry : std::filesystem::directory_iterator(g_DataFolder)) std::filesystem::remove_all(entry);
 
-    app::Options options;
-    options.headless = true;
-    options.dataDir = g_DataFolder.string();
-    options.seed = 0;
-    std::ostringstream errors;
-    auto start = app::StartGame(options, errors);
-    if (!start) {
-        std::cerr << errors.str();
-        fuzz::Check(false, "the shipped game starts");
-    }
+    app::GameStart start = app::StartGame(GameOptions(), *g_Assets);
     {
-        app::HeadlessDriver driver(start->scene);
-        Engine::Ref<devtools::DeveloperKeys> keys(start->keys);
+        app::HeadlessDriver driver(start.scene);
+        Engine::Ref<devtools::DeveloperKeys> keys(start.keys);
         driver.onKey = [keys](const std::string& key) {
             devtools::DeveloperKeys* k = keys.Get();
             return k && k->Key(key);

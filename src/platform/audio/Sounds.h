@@ -27,10 +27,10 @@ public:
 
     // Renders the sounds; with allowDevice the default output device is opened when the first
     // sound plays, else the run is silent. Loading again replaces the sounds (and closes the
-    // device first). A device that failed to open is tried again only after the next Load.
+    // device first); a recipe rendered by the last Load is not rendered again. A device that failed to open is tried again only after the next Load.
     void Load(const std::vector<SoundRecipe>& recipes, bool allowDevice);
     void Close();  // releases the device and the sounds (waiting for one being opened); the list of played sounds stays
-    void Reset();  // Close, and forgets the played sounds (tests)
+    void Reset();  // Close, and forgets the played sounds (tests; a process reset does it)
 
     // Plays the named sound (unknown names are logged once each and skipped) and lists it;
     // while muted nothing plays and nothing is listed. Never waits for the device.
@@ -65,6 +65,7 @@ private:
     std::thread m_Opener;
     bool m_AllowDevice = false;
     std::vector<std::pair<std::string, std::vector<std::int16_t>>> m_Sounds;
+    std::vector<std::pair<SoundRecipe, std::vector<std::int16_t>>> m_Rendered;  // the last Load's, kept through Close
     Engine::History<std::string> m_Played;
     std::vector<std::string> m_Unknown;
     bool m_Muted = false;

@@ -3,15 +3,18 @@
 // takes no more commands.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessDriver.h"
 #include "app/Startup.h"
+#include "platform/scene/ProcessState.h"
 #include "platform/ui/EventSystem.h"
 #include "support/TestSupport.h"
 
@@ -74,6 +77,54 @@ TEST_F(DriverCoverTest, TheDeveloperPanelAndInputSwitchedOffRefuseButtonPresses)
     EXPECT_EQ(Tap(REPLAY), json({{"ok", true}, {"taken", false}, {"hit", "input off"}}));
     events->SetEnabled(true);
     EXPECT_TRUE(Tap(REPLAY).value("taken", false));
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzzer's driver program starts one game per input from assets loaded once, after a process
+// reset: what an input did must not reach the next, or a crash would not replay from its input.
+TEST(DriverRestart, AGameStartedAfterAResetAnswersAsTheFirstDid) {
+    testsupport::TempFolder data("huestack-driver-restart");
+    app::Options options;
+    options.headless = true;
+    options.dataDir = data.Path().string();
+    options.seed = 0;
+    std::ostringstream errors;
+    Engine::ResetProcessState();
+    const auto assets = app::LoadGameAssets(options, errors);
+    ASSERT_TRUE(assets) << errors.str();
+    const std::vector<json> probe = {
+        {{"cmd", "frames"}, {"n", 30}}, {{"cmd", "tap_tube"}, {"index", 0}}, {{"cmd", "board"}},
+        {{"cmd", "sounds"}}, {{"cmd", "events"}}, {{"cmd", "record"}, {"type", "PlayerSecret"}},
+        {{"cmd", "record"}, {"type", "Game"}}, {{"cmd", "prefs"}}, {{"cmd", "ad"}}, {{"cmd", "cheat"}}, {{"cmd", "log"}},
+    };
+    const std::vector<json> meddle = {
+        {{"cmd", "set"}, {"type", "PlayerSecret"}, {"fields", {{"level", 9}, {"undoCount", 1}}}},
+        {{"cmd", "set"}, {"type", "Game"}, {"fields", {{"isHaveBounceBall", true}}}},
+        {{"cmd", "time_scale"}, {"scale", 3}}, {{"cmd", "store"}, {"key", "K"}, {"value", 5}},
+        {{"cmd", "tap"}, {"path", REPLAY}}, {{"cmd", "wait"}, {"seconds", 4}}, {{"cmd", "tap_tube"}, {"index", 1}},
+        {{"cmd", "gesture"}, {"corner", "bl"}}, {{"cmd", "pause"}},
+    };
+    auto run = [&](const std::vector<json>& script) {
+        Engine::ResetProcessState();
+        for (const auto& entry : std::filesystem::directory_iterator(data.Path())) std::filesystem::remove_all(entry);
+        app::GameStart start = app::StartGame(options, *assets);
+        std::vector<json> answers;
+        {
+            app::HeadlessDriver driver(start.scene);
+            for (const json& command : script) answers.push_back(json::parse(driver.HandleLine(command.dump())));
+            driver.Quit();
+        }
+        Engine::ResetProcessState();
+        return answers;
+    };
+    const auto first = run(probe);
+    run(meddle);
+    const auto again = run(probe);
+    ASSERT_EQ(first.size(), again.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], again[i]) << probe[i].dump();
 }
 
 }  // namespace

@@ -93,10 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::QuietLog();
     for (const auto& entry : std::filesystem::directory_iterator(g_DataFolder)) std::filesystem::remove_all(entry);
 
-    app::GameStart start = app::StartGame(GameOptions(), *g_Assets);
+    std::ostringstream errors;
+    auto start = app::StartGame(GameOptions(), *g_Assets, errors);
+    if (!start) {
+        std::cerr << errors.str();
+        fuzz::Check(false, "the shipped game starts");
+    }
     {
-        app::HeadlessDriver driver(start.scene);
-        Engine::Ref<devtools::DeveloperKeys> keys(start.keys);
+        app::HeadlessDriver driver(start->scene);
+        Engine::Ref<devtools::DeveloperKeys> keys(start->keys);
         driver.onKey = [keys](const std::string& key) {
             devtools::DeveloperKeys* k = keys.Get();
             return k && k->Key(key);

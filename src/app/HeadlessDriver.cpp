@@ -180,7 +180,16 @@ Json HeadlessDriver::Handle(const std::string& line) {
     if (cmd == command.end() || !cmd->is_string()) return Error("the command has no \"cmd\" text");
     if (m_Quit) return Error("the game has quit");
     try {
-        return Dispatch(cmd->get<std::string>(), command);
+        // A save that fails deep in the game (a pause, a setting, a cheat) says so only in the
+        // log: the command that caused it answers the failure, whatever else it did.
+        const auto store = Platform::Preferences::Shared();
+        const std::uint64_t failedBefore = store->FailedFlushes();
+        Json answer = Dispatch(cmd->get<std::string>(), command);
+        if (store == Platform::Preferences::Shared() && store->FailedFlushes() != failedBefore &&
+            answer.value("ok", false))
+            return Error(cmd->get<std::string>() + ": the progress could not be saved (" + store->LastFlushError() +
+                         "); the writes are kept for the next save");
+        return answer;
     } catch (const std::exception& e) {
         return Error(std::string("command failed: ") + e.what());
     }
@@ -210,7 +219,7 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
         // The game's own clock, as a developer tool would set it (0 stops scaled time; real time goes on).
         auto scale = command.find("scale");
         if (scale == command.end() || !scale->is_number() || !std::isfinite(scale->get<double>()) ||
-            scale->get<double>() < 0 || scale->get<double>() > 100)
+            scale->get<double>() < 0 || scale->get<double>() > ZEQModules::CheatCode::MAX_TIME_SCALE)
             return Error("time_scale needs \"scale\", a number from 0 to 100");
         Engine::Time::SetTimeScale(scale->get<float>());
         return {{"ok", true}, {"timeScale", Engine::Time::TimeScale()}};
@@ -667,12 +676,21 @@ Json HeadlessDriver::Board() const {
         if (board->SelectingBall() && board->SelectingBall()->currentTube == tube) lifted = tube->tubeIndex;
     }
     const bool bonusShown = board->tubeBonus4Ball && board->tubeBonus4Ball->gameObject()->ActiveSelf();
+    Json fewestSearch = nullptr;
+    if (const GameHints* hints = m_Scene.hints; hints && hints->FewestSearch()) {
+        const SolveResult& r = *hints->FewestSearch();
+        fewestSearch = {{"fewest", r.status == SolveStatus::Solved ? Json(r.moves.size()) : Json(nullptr)},
+                        {"solvable", r.status == SolveStatus::Undecided ? Json(nullptr)
+                                                                       : Json(r.status == SolveStatus::Solved)},
+                        {"undecided", r.status == SolveStatus::Undecided ? Json(r.reason) : Json(nullptr)},
+                        {"peakBytes", r.peakBytes}};
+    }
     return {{"ok", true},          {"level", ZEQ::Pool::Get<PlayerSecret>()->LevelName()},
             {"numberTube", board->NumberTube()}, {"tubes", tubes},
             {"shown", shown},      {"tapEnabled", tap},                 {"lifted", lifted},
             {"moveCount", board->MoveCount()}, {"bonusShown", bonusShown}, {"dimmed", dimmed},
             {"positions", positions}, {"ballPositions", balls}, {"screenPositions", screen},
-            {"won", board->CheckWinGame()}};
+            {"won", board->CheckWinGame()}, {"fewestSearch", fewestSearch}};
 }
 
 Json HeadlessDriver::Solve(const nlohmann::json& command) const {

@@ -4,6 +4,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <memory>
 #include <ostream>
 
 #include "app/HeadlessDriver.h"
@@ -50,7 +51,16 @@ std::optional<std::filesystem::path> DataFolder(const Options& options) {
     return Platform::DefaultDataFolder();
 }
 
-void OpenStore(const Options& options) {
+// This run's hold on its data folder, kept to the end of the process; a later start in the same
+// process on the same folder keeps it.
+std::unique_ptr<Platform::DataFolderLock>& HeldFolder() {
+    static std::unique_ptr<Platform::DataFolderLock> held;
+    return held;
+}
+
+// False when another process owns the folder (said on `errors`): two games on one folder would
+// write over each other's progress.
+bool OpenStore(const Options& options, std::ostream& errors) {
     std::filesystem::path folder;
     if (!options.dataDir.empty()) {
         folder = options.dataDir;
@@ -59,9 +69,25 @@ void OpenStore(const Options& options) {
     } else {
         Engine::Log::Error("No data folder is known (no HOME); progress is kept in memory for this run");
         Platform::Preferences::SetStore(std::make_shared<Platform::MemoryPreferenceStore>());
-        return;
+        return true;
+    }
+    std::string error;
+    auto& held = HeldFolder();
+    // A folder that cannot be made is the store's to report (it falls back to memory).
+    if (Platform::EnsureDataFolder(folder, error) && (!held || held->Folder() != folder)) {
+        auto taken = Platform::DataFolderLock::Take(folder);
+        if (taken.outcome == Platform::DataFolderLock::Outcome::InUse) {
+            errors << "huestack: the data folder " << taken.message
+                   << "; close that one first, or give this one its own --data-dir\n";
+            return false;
+        }
+        if (taken.outcome == Platform::DataFolderLock::Outcome::NoLock)
+            Engine::Log::Warning("The data folder cannot be locked (" + taken.message +
+                                 "); another huestack could write it at the same time");
+        held = std::move(taken.lock);
     }
     Platform::Preferences::SetStore(Platform::OpenPreferenceStore(folder));
+    return true;
 }
 
 }  // namespace
@@ -97,10 +123,10 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     ApplyRunSettings(options);
     auto assets = LoadGameAssets(options, errors);
     if (!assets) return std::nullopt;
-    return StartGame(options, *assets);
+    return StartGame(options, *assets, errors);
 }
 
-GameStart StartGame(const Options& options, const GameAssets& assets) {
+std::optional<GameStart> StartGame(const Options& options, const GameAssets& assets, std::ostream& errors) {
     ApplyRunSettings(options);
 #if defined(__GLIBC__)
     // The solver's tables are large and live for one search. After the first is freed glibc
@@ -112,7 +138,7 @@ GameStart StartGame(const Options& options, const GameAssets& assets) {
 
     const std::int64_t seed = RunSeed(options, options.windowed);
     SeedAllRandomSources(seed);
-    OpenStore(options);
+    if (!OpenStore(options, errors)) return std::nullopt;
     // The SDK stand-ins write their event streams into the data folder; the ad network draws
     // from its own source, so ad timing never shifts the level deals.
     // Headless, the stand-ins and the dates run on the driver's frames: a script gives the same

@@ -1,7 +1,8 @@
 #pragma once
 // What every run does before its first frame: the run settings, the random seeds, the data
-// folder's preference store, the configuration and scene values (a bad file stops the program
-// with every error printed), and the game scene.
+// folder's lock and preference store (a folder another process owns stops the program), the
+// configuration and scene values (a bad file stops the program with every error printed), and
+// the game scene.
 
 #include <iosfwd>
 #include <memory>
@@ -41,7 +42,7 @@ std::optional<GameAssets> LoadGameAssets(const Options& options, std::ostream& e
 std::optional<GameStart> StartGame(const Options& options, std::ostream& errors);
 // The same start from assets loaded before (a program that starts many games reads them once);
 // the game gets its own copies, so nothing it changes reaches the next start.
-GameStart StartGame(const Options& options, const GameAssets& assets);
+std::optional<GameStart> StartGame(const Options& options, const GameAssets& assets, std::ostream& errors);
 
 // The seed of a run: --seed, else 0 headless (repeatable) and the clock in the window.
 std::int64_t RunSeed(const Options& options, bool windowed);

@@ -110,10 +110,15 @@ TEST(DriverRestart, AGameStartedAfterAResetAnswersAsTheFirstDid) {
     auto run = [&](const std::vector<json>& script) {
         Engine::ResetProcessState();
         for (const auto& entry : std::filesystem::directory_iterator(data.Path())) std::filesystem::remove_all(entry);
-        app::GameStart start = app::StartGame(options, *assets);
+        std::ostringstream startErrors;
+        auto start = app::StartGame(options, *assets, startErrors);
         std::vector<json> answers;
+        if (!start) {
+            ADD_FAILURE() << startErrors.str();
+            return answers;
+        }
         {
-            app::HeadlessDriver driver(start.scene);
+            app::HeadlessDriver driver(start->scene);
             for (const json& command : script) answers.push_back(json::parse(driver.HandleLine(command.dump())));
             driver.Quit();
         }

@@ -340,8 +340,9 @@ public:
     Clock(double seconds, const std::atomic<bool>* cancel)
         : m_Cancel(cancel), m_End(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                        std::chrono::duration<double>(seconds))) {}
-    // Reads the clock only every 256th call: it costs more than a step of the search.
-    bool Over() { return (++m_Calls & 255u) == 0 && std::chrono::steady_clock::now() > m_End; }
+    // Reads the clock at the first call, then every 64th: a step can take tens of microseconds
+    // on a large board without the colour rule, and a cap of tens of milliseconds must hold.
+    bool Over() { return (m_Calls++ & 63u) == 0 && std::chrono::steady_clock::now() >= m_End; }
     bool Cancelled() const { return m_Cancel && m_Cancel->load(std::memory_order_relaxed); }
 
 private:
@@ -463,6 +464,7 @@ SolveResult BestFirst(const Prepared& p, ColourRule rule, const SolveLimits& lim
             if (id != 0 && std::equal(key.w.begin(), key.w.begin() + L.words, parentKey.w.begin())) continue;
             const auto child = seen.Insert(key, added);
             if (!child) return stop("memory");
+            if (added && limits.maxStates != 0 && seen.Size() > limits.maxStates) return stop("states");
             const auto g = static_cast<std::uint16_t>(depth[id] + 1);
             if (added) {
                 if (!record(id, g, static_cast<std::uint8_t>(Bound(L, next)))) return stop("memory");
@@ -590,6 +592,7 @@ SolveResult Solve(const BoardState& state, ColourRule rule, const SolveLimits& l
         const auto id = seen.Insert(Pack(L, next), added);
         if (!id) return stop("memory");
         if (!added) continue;
+        if (limits.maxStates != 0 && seen.Size() > limits.maxStates) return stop("states");
         if (Won(L, next)) {
             SolveResult r;
             r.status = SolveStatus::Solved;

@@ -8,6 +8,7 @@
 #include "board/generator/LevelGenerator.h"
 #include "board/generator/LevelText.h"
 #include "framework/Pool.h"
+#include "game/config/ConfigChecks.h"
 #include "game/flow/ABTestController.h"
 #include "game/flow/GameHints.h"
 #include "game/flow/SolvableDeal.h"
@@ -413,7 +414,10 @@ bool GameController::SetTempDataLevel(const std::string& tempData) {
     std::string reason;
     std::optional<LevelData> level = ParseLevelText(tempData, reason);
     if (level) {
-        if (auto refused = Board()->CheckLevelData(*level)) {
+        std::optional<std::string> refused = Board()->CheckLevelData(*level);
+        // Also a level that could never be won: no ball at all, or a colour not of four balls.
+        if (!refused) refused = ConfigChecks::CheckLevelBalls(*level);
+        if (refused) {
             reason = *refused;
             level.reset();
         }

@@ -167,7 +167,7 @@ std::string HeadlessDriver::HandleLine(const std::string& line) {
 
 Json HeadlessDriver::Handle(const std::string& line) {
     if (line.size() > MAX_LINE_BYTES)
-        return Error("the line is longer than " + std::to_string(MAX_LINE_BYTES) + " bytes (1 MiB), so it was not read: " +
+        return Error("the line is longer than " + std::to_string(MAX_LINE_BYTES) + " bytes (1 MiB) and was refused: " +
                      Quoted(line));
     // Checked on the text, so a line nested too deep is refused before a value is built (the
     // value's own copies and dumps recurse).

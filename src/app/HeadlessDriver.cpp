@@ -139,6 +139,7 @@ HeadlessDriver::~HeadlessDriver() { Engine::Log::RemoveSink(m_Log); }
 void HeadlessDriver::RunFrames(std::int64_t n) {
     auto& world = Engine::World::Instance();
     for (std::int64_t i = 0; i < n; ++i) {
+        if (stopRequested && stopRequested()) break;
         world.Step(FRAME_STEP);
         ++m_Frames;
     }

@@ -103,7 +103,7 @@ std::optional<GameAssets> LoadGameAssets(const Options& options, std::ostream& e
         options.assetsDir.empty() ? GameConfigLoader::DefaultAssetsFolder() : std::filesystem::path(options.assetsDir);
     GameConfigLoad config = GameConfigLoader::Load(assets);
     SceneValuesLoad sceneValues = SceneValuesLoader::Load(assets);
-    ZEQ::ServicesConfigLoad services = ZEQ::ServicesConfigLoader::Load(assets);
+    ZEQ::ServicesConfigLoad services = ZEQ::ServicesConfigLoader::Load(assets, options.ads == "waterfall");
     Platform::Sdk::AdNetworkSettingsLoad adNetwork = Platform::Sdk::LoadAdNetworkSettings(assets);
     DevToolsSettingsLoad devtools = DevToolsSettingsLoader::Load(assets);
     if (!config.config || !sceneValues.board || !services.config || !adNetwork.settings || !devtools.settings) {

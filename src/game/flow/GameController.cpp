@@ -350,6 +350,7 @@ void GameController::OnGameOver() {
     if (!player || !hub) return;
     m_IsLevelWon = true;
     SetLevel(player->level + 1);
+    SaveProgress();
     confetti->StartEffect();
     groupGameOver->StartEffect();
     tutorialSprite->StopTutorial();
@@ -429,6 +430,10 @@ bool GameController::SetTempDataLevel(const std::string& tempData) {
     return gamePlaySprite->SetLevelData(*level);
 }
 
+void GameController::SaveProgress() {
+    if (auto* data = GetDataController()) data->SaveNow();
+}
+
 // ---- undo and boosters -------------------------------------------------------------------------
 
 void GameController::ShowMessage(const std::string& text) {
@@ -451,6 +456,7 @@ void GameController::OnClickUndo() {
         if (gamePlaySprite->TryUndo()) {
             Audio::Sounds::Instance().Play(GameSounds::UNDO);
             UpdateNumberUndo(player->undoCount - 1);
+            SaveProgress();
         } else {
             ShowMessage(NOTHING_TO_UNDO);
         }
@@ -471,6 +477,7 @@ void GameController::OnClickUndo() {
         if (!record || !config || !services) return;
         services->PushEvent("show_reward_ad_undo", 1.0f);
         controller->UpdateNumberUndo(record->undoCount + config->numberUndoRewardAd);
+        controller->SaveProgress();
     }, {}, UnavailableNotice());
 }
 
@@ -495,6 +502,7 @@ void GameController::OnAddTube() {
     if (!player || !hub) return;
     Board()->AddOneTube();
     player->currentLevelAddOneTube = true;
+    SaveProgress();
     UpdateABTestUI();
     hub->PushEvent("show_reward_ad_add_tube", 1.0f);
 }
@@ -512,6 +520,7 @@ void GameController::RemoveOneTypeBall() {
     Board()->RemoveOneTypeBall();
     m_HoldWin = false;
     player->currentLevelRemoveOneTypeBall = true;
+    SaveProgress();
     UpdateABTestUI();
     hub->PushEvent("show_reward_ad_remove_ball", 1.0f);
     if (std::exchange(m_WinHeld, false)) OnGameOver();
@@ -526,6 +535,7 @@ void GameController::SkipLevel() {
     auto* hub = GetServicesController();
     if (!player || !hub) return;
     SetLevel(player->level + 1);
+    SaveProgress();
     StartLevel();
     hub->PushEvent("show_reward_ad_replay_level", 1.0f);
 }

@@ -8,6 +8,7 @@
 //   - two tabs of one context: the second says the game is open elsewhere and offers to play
 //     there; taking over saves the first tab's progress, stops it, and the second plays on with it;
 //   - a command line over the driver's cap is refused before it reaches the module;
+//   - a reload straight after a win comes back on the next level;
 //   - held sideways (844 x 390): the canvas takes the page's width, and the board's balls, measured
 //     from the `board` answer's screen positions, are at least as large as upright on the same
 //     phone; turning it upright and back in the middle of a level keeps the level and its state.
@@ -197,6 +198,36 @@ async function twoTabs(browser, figures) {
   }
 }
 
+// A win is saved at once: a reload straight after it, with no wait for the save, comes back on
+// the next level.
+async function reloadRightAfterAWin(browser, figures) {
+  const { server, address } = await serve(pageFolder, false);
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    await page.goto(address);
+    await until(page, playing, 'the game');
+    const level = (await command(page, { cmd: 'record', type: 'PlayerSecret' })).record.level;
+    const { moves } = await command(page, { cmd: 'solve' });
+    for (const [from, to] of moves) {
+      await command(page, { cmd: 'tap_tube', index: from });
+      await command(page, { cmd: 'frames', n: 30 });
+      await command(page, { cmd: 'tap_tube', index: to });
+      await command(page, { cmd: 'frames', n: 30 });
+    }
+    await command(page, { cmd: 'frames', n: 120 });
+    if (!(await command(page, { cmd: 'board' })).won) fail('the level is not won after the solver\'s moves');
+    await page.reload();
+    await until(page, playing, 'the game after the reload');
+    const after = (await command(page, { cmd: 'record', type: 'PlayerSecret' })).record.level;
+    if (after !== level + 1) fail(`a reload right after the win of level index ${level} came back on ${after}`);
+    figures.reloadAfterWin = { won: level, after };
+  } finally {
+    await context.close();
+    server.kill();
+  }
+}
+
 // The smallest on-screen distance between neighbouring balls of a tube, in canvas pixels: a
 // ball's height as drawn (the camera looks down at the board at the same angle either way up).
 function ballPitch(board) {
@@ -289,6 +320,7 @@ async function main() {
   try {
     await missingFile(browser, figures);
     await twoTabs(browser, figures);
+    await reloadRightAfterAWin(browser, figures);
     await sideways(browser, figures);
     console.log(JSON.stringify(figures));
   } finally {

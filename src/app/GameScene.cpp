@@ -167,7 +167,7 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     return h;
 }
 
-LevelData StartingLevel() {
+LevelData SampleLevel() {
     LevelData level;
     level.numberTube = 5;
     level.ballToRemove = 2;

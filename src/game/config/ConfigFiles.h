@@ -44,7 +44,7 @@ struct ConfigFile {
     void (*check)(const T&, ConfigErrors&) = nullptr;  // its rules beyond the reader's (types, known fields)
     ConfigJson::Elsewhere (*elsewhere)() = nullptr;    // fields the file must leave out, and why
     std::shared_ptr<T> GameConfig::*field = nullptr;   // a single file's record in GameConfig
-    void (*keep)(GameConfig&, int number, std::shared_ptr<T>) = nullptr;  // else: where a loaded record goes
+    void (*keep)(GameConfig&, int number, const std::shared_ptr<T>&) = nullptr;  // else: where a loaded record goes
     ConfigImport import = ConfigImport::ByType;
     ConfigPool pool = ConfigPool::No;
 
@@ -64,7 +64,7 @@ struct ConfigFile {
         if (field) {
             config.*field = std::move(record);
         } else if (keep) {
-            keep(config, first + i, std::move(record));
+            keep(config, first + i, record);
         }
     }
 };
@@ -92,7 +92,7 @@ inline const auto& ConfigFileTable() {
             .name = L::LEVEL_LIST_TUTORIAL_FILE,
             .check = [](const LevelList& l, ConfigErrors& e) { CheckLevelList(l, LevelListKind::Tutorial, e); },
             .keep =
-                [](GameConfig& c, int, std::shared_ptr<LevelList> l) {
+                [](GameConfig& c, int, const std::shared_ptr<LevelList>& l) {
                     if (c.baseGameConfig) c.baseGameConfig->listLevelTutorial = std::move(*l);
                 },
             .import = ConfigImport::ByName},
@@ -100,7 +100,7 @@ inline const auto& ConfigFileTable() {
             .name = L::LEVEL_LIST_DESIGNED_FILE,
             .check = [](const LevelList& l, ConfigErrors& e) { CheckLevelList(l, LevelListKind::Designed, e); },
             .keep =
-                [](GameConfig& c, int, std::shared_ptr<LevelList> l) {
+                [](GameConfig& c, int, const std::shared_ptr<LevelList>& l) {
                     if (c.baseGameConfig) c.baseGameConfig->listLevelData = std::move(*l);
                 }},
         ConfigFile<GameResources>{.name = L::GAME_RESOURCES_FILE,
@@ -113,14 +113,14 @@ inline const auto& ConfigFileTable() {
             .count = GameConfig::DIFFICULTY_VERSIONS,
             .check = CheckDifficultyConfig,
             .keep = [](GameConfig& c, int v,
-                       std::shared_ptr<DifficultyConfig> t) { c.difficultyConfigs[static_cast<std::size_t>(v)] = std::move(t); }},
+                       const std::shared_ptr<DifficultyConfig>& t) { c.difficultyConfigs[static_cast<std::size_t>(v)] = t; }},
         ConfigFile<InterDelayConfig>{
             .name = L::INTER_DELAY_FILES,
             .first = 1,
             .count = GameConfig::INTER_DELAY_VERSIONS,
             .check = CheckInterDelayConfig,
-            .keep = [](GameConfig& c, int v, std::shared_ptr<InterDelayConfig> t) {
-                c.interDelayConfigs[static_cast<std::size_t>(v - 1)] = std::move(t);
+            .keep = [](GameConfig& c, int v, const std::shared_ptr<InterDelayConfig>& t) {
+                c.interDelayConfigs[static_cast<std::size_t>(v - 1)] = t;
             }},
         ConfigFile<GameExtras>{
             .name = L::GAME_EXTRAS_FILE, .field = &GameConfig::gameExtras, .pool = ConfigPool::Loaded});

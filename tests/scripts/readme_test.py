@@ -25,7 +25,7 @@ from pathlib import Path
 COMMAND = re.compile(r"^(\./scripts/[\w-]+|build/bin/[\w-]+|huestack|huestack-levels|cmake|cpack|ctest)(\s|$)")
 # Not run: the whole test run itself (this test is one of its steps) and what runs it again in a
 # new Debian root; the release configure line with its "..." values.
-NOT_RUN = [re.compile(p) for p in (r"^\./scripts/test(\s|$)", r"^\./scripts/fresh-check(\s|$)", r"\.\.\.")]
+NOT_RUN = [re.compile(p) for p in (r"^\./scripts/test(\s|$)", r"^\./scripts/fresh-check(\s|$)", r"=\.\.\.")]
 ALL = os.environ.get("HUESTACK_README_ALL") == "1"
 
 
@@ -33,7 +33,7 @@ def readme_commands(text):
     """The commands of the README: each line of a shell code block, and each code span of the text
     whose first word runs something of ours."""
     commands, in_block, shell = [], False, False
-    prose = []
+    prose, pending = [], ""
     for line in text.splitlines():
         if line.startswith("```"):
             if in_block:
@@ -43,17 +43,21 @@ def readme_commands(text):
             continue
         if in_block:
             if shell:
-                command = line.split(" #", 1)[0].strip()
+                command = pending + line.split(" #", 1)[0].strip()
+                if command.endswith("\\"):  # continued on the next line
+                    pending = command[:-1].strip() + " "
+                    continue
+                pending = ""
                 if command and not command.startswith("#"):
-                    commands.append(command.rstrip("\\").strip())
+                    commands.append(command)
             continue
         prose.append(line)
     # Code spans may run over a line break.
     for span in re.findall(r"`([^`]+)`", "\n".join(prose)):
         span = " ".join(span.split())
-        if COMMAND.match(span):
+        # A program's name alone is a name in a sentence, not a command line.
+        if COMMAND.match(span) and (" " in span or span.startswith(("./", "build/"))):
             commands.append(span)
-    # A continued code-block line ("\\") is joined to the next for matching only.
     return list(dict.fromkeys(commands))
 
 
@@ -172,6 +176,9 @@ def main():
     level = scratch / "level.txt"
     level.write_text("0,0,0,1,1,1,1,0\n")
 
+    # The window comparison's reference loop lives in shared/ beside the repository (or its folder).
+    measure = next((p for p in (source.parent / "shared" / "measure", source.parent.parent / "shared" / "measure")
+                    if p.is_dir()), source.parent / "shared" / "measure")
     # The README's command, as it shows it -> how it runs here: (command, exit codes, stdin, check).
     # A command shown exactly as it runs has None for its command.
     known = {
@@ -196,7 +203,7 @@ def main():
         "./scripts/check-includes": (None, (0,), "", None),
         "./scripts/web [PORT]": ("serve", "./scripts/web 0", 2400),
         "./scripts/bench": ("all", "./scripts/bench --benchmark_min_time=0.001 --benchmark_repetitions=1", (0,)),
-        "./scripts/bench-window": ("all", f"HUESTACK_MEASURE={source.parent / 'shared' / 'measure'} ./scripts/bench-window 1", (0,)),
+        "./scripts/bench-window": ("all", f"HUESTACK_MEASURE={measure} ./scripts/bench-window 1", (0,)),
     }
 
     commands = readme_commands((clone / "README.md").read_text())

@@ -9,9 +9,7 @@
 #include <charconv>
 #include <cctype>
 #include <chrono>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +19,8 @@
 #include <random>
 #include <sstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "board/generator/LevelGenerator.h"
 #include "board/generator/RandomSeeds.h"
@@ -46,8 +46,19 @@ constexpr int PLAYOUT_MOVES = 1000;  // a playout that neither wins nor sticks b
 constexpr double PLAYER_MOVES_PER_FEWEST = 1.5;
 constexpr const char* USAGE =
     "usage: huestack balance [--levels A..B] [--deals K] [--tables all|v0,v2,...] [--seconds-per-move S]\n"
-    "                        [--seconds-per-deal S] [--jobs N] [--assets DIR] [--pacing NAME=FILE]...\n"
+    "                        [--seconds-per-deal S | --nodes-per-deal N] [--shard K/N] [--jobs N]\n"
+    "                        [--assets DIR] [--pacing NAME=FILE]... [--no-plots] --out DIR\n"
+    "       huestack balance --merge DIR... [--seconds-per-move S] [--assets DIR] [--pacing NAME=FILE]...\n"
     "                        [--no-plots] --out DIR\n";
+// A shard's searches stop at a count of states when no count is given: a time cap would make the
+// shards' answers depend on the machines they ran on.
+constexpr long DEFAULT_SHARD_NODES = 2000000;
+
+// A file the run could not make or write: named with the reason, exit 1 (the arguments were fine).
+int FileError(std::ostream& err, const std::string& what) {
+    err << "huestack balance: " << what << "\n";
+    return 1;
+}
 
 int Help(std::ostream& out) {
     out << USAGE
@@ -58,6 +69,12 @@ int Help(std::ostream& out) {
 
 int Refuse(std::ostream& err, const std::string& why) {
     err << "huestack balance: " << why << "\n" << USAGE;
+    return USAGE_ERROR;
+}
+
+// Input that is not what it should be, where the usage would not help.
+int Fail(std::ostream& err, const std::string& why) {
+    err << "huestack balance: " << why << "\n";
     return USAGE_ERROR;
 }
 
@@ -86,15 +103,28 @@ struct Options {
     std::filesystem::path out;
     bool plots = true;
     std::vector<std::pair<std::string, std::filesystem::path>> pacings;  // candidate tables to simulate too
+    std::size_t nodesPerDeal = 0;              // 0: each search is capped by time instead
+    std::optional<std::pair<int, int>> shard;  // K of N, K from 0
+    std::vector<std::filesystem::path> merge;  // shards' output folders to join
 };
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& why) {
     Options o;
     std::string tables = "all";
+    std::vector<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        given.push_back(a);
         if (a == "--no-plots") {
             o.plots = false;
+            continue;
+        }
+        if (a == "--merge") {
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.merge.emplace_back(args[++i]);
+            if (o.merge.empty()) {
+                why = "--merge needs the output folders of the shards";
+                return std::nullopt;
+            }
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -128,6 +158,22 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
                 return std::nullopt;
             }
             (a == "--seconds-per-move" ? o.secondsPerMove : o.secondsPerDeal) = *s;
+        } else if (a == "--nodes-per-deal") {
+            const auto n = ParseWhole(v);
+            if (!n || *n < 1 || *n > 1000000000) {
+                why = "--nodes-per-deal is a whole number from 1 to 1000000000";
+                return std::nullopt;
+            }
+            o.nodesPerDeal = static_cast<std::size_t>(*n);
+        } else if (a == "--shard") {
+            const auto slash = v.find('/');
+            const auto k = slash == std::string::npos ? std::nullopt : ParseWhole(v.substr(0, slash));
+            const auto n = slash == std::string::npos ? std::nullopt : ParseWhole(v.substr(slash + 1));
+            if (!k || !n || *k < 0 || *n < 1 || *k >= *n || *n > 100000) {
+                why = "--shard is K/N, whole numbers with 0 <= K < N <= 100000 (K counts from 0)";
+                return std::nullopt;
+            }
+            o.shard = std::pair<int, int>{static_cast<int>(*k), static_cast<int>(*n)};
         } else if (a == "--jobs") {
             const auto n = ParseWhole(v);
             if (!n || *n < 1 || *n > 256) {
@@ -159,6 +205,24 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
         why = "--out DIR is needed";
         return std::nullopt;
     }
+    auto gave = [&](const char* option) { return std::find(given.begin(), given.end(), option) != given.end(); };
+    if (!o.merge.empty()) {
+        for (const char* own : {"--levels", "--deals", "--tables", "--seconds-per-deal", "--nodes-per-deal", "--shard",
+                                "--jobs"})
+            if (gave(own)) {
+                why = std::string("--merge takes ") + own + " from the shards' shard.json, not from the command line";
+                return std::nullopt;
+            }
+    }
+    if (gave("--seconds-per-deal") && gave("--nodes-per-deal")) {
+        why = "--seconds-per-deal and --nodes-per-deal are two caps of one search: give one";
+        return std::nullopt;
+    }
+    if (o.shard && gave("--seconds-per-deal")) {
+        why = "--shard caps each search by --nodes-per-deal, not by time";
+        return std::nullopt;
+    }
+    if (o.shard && o.nodesPerDeal == 0) o.nodesPerDeal = DEFAULT_SHARD_NODES;
     if (tables == "all") {
         for (int t = 0; t < GameConfig::DIFFICULTY_VERSIONS; ++t) o.tables.push_back(t);
     } else {
@@ -201,9 +265,16 @@ std::string KeyOf(const BoardState& state) {
     return key;
 }
 
-Measure Measured(const BoardState& start, double seconds, std::uint32_t playoutSeed) {
+// The playouts' seed comes from the deal itself, so a deal measures the same whichever rows,
+// levels or shard it was first met in.
+std::uint32_t PlayoutSeed(const std::string& key) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char ch : key) hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
+    return hash;
+}
+
+Measure Measured(const BoardState& start, const SolveLimits& limits, std::uint32_t playoutSeed) {
     Measure m;
-    const SolveLimits limits{seconds, std::size_t{512} << 20};
     SolveResult fewest = BoardSolver::SolveFewest(start, ColourRule::Match, limits);
     m.status = fewest.status;
     if (fewest.status == SolveStatus::Solved) {
@@ -249,6 +320,17 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
+// The plotting script: installed beside the assets (share/huestack/tools), else the source tree's.
+std::filesystem::path ToolsFolder() {
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = program.parent_path().parent_path() / "share" / "huestack" / "tools";
+        if (std::filesystem::exists(installed / "balance_plots.py", ec)) return installed;
+    }
+    return HUESTACK_TOOLS_DIR;
+}
+
 // Runs python3 (the system's, where Debian's matplotlib is, when there is one, else the first on
 // the path) without a shell; with quiet, its standard error goes to /dev/null. Its exit status, or
 // -1 when it could not be started.
@@ -285,10 +367,204 @@ int Plot(const std::filesystem::path& script, const std::filesystem::path& out, 
     return 0;
 }
 
-// A file the run could not write: named with the reason, no usage (the arguments were fine).
-int FileError(std::ostream& err, const std::string& what) {
-    err << "huestack balance: " << what << "\n";
-    return 1;
+// ---- the simulated player -----------------------------------------------------------------------
+
+using FewestOf = std::map<int, std::map<int, std::vector<double>>>;  // table -> level -> fewest of its solved deals
+
+struct PacingRun {
+    const GameConfig& config;
+    const std::vector<std::pair<std::string, InterDelayConfig>>& candidates;
+    double secondsPerMove;
+    int firstLevel, lastLevel;
+};
+
+// A player going through the levels in one sitting, at 1.5 times the median fewest moves.
+void WritePacing(const std::filesystem::path& out, const std::vector<int>& tables, const FewestOf& fewest,
+                 const PacingRun& run) {
+    std::ofstream pacing(out / "pacing.csv");
+    pacing << "pacing,table,hour,interstitials\n";
+    std::ofstream each(out / "interstitials.csv");
+    each << "pacing,table,level,seconds\n";
+    for (int table : tables) {
+        const auto found = fewest.find(table);
+        const std::map<int, std::vector<double>> none;
+        const std::map<int, std::vector<double>>& fewestOf = found == fewest.end() ? none : found->second;
+        struct Pacing {
+            std::string name;
+            const InterDelayConfig* table;  // null: the fixed 60 s gap
+        };
+        std::vector<Pacing> pacings = {{"fixed60", nullptr}};
+        for (int v = 0; v < GameConfig::INTER_DELAY_VERSIONS; ++v)
+            pacings.push_back({"v" + std::to_string(v + 1), run.config.interDelayConfigs[static_cast<std::size_t>(v)].get()});
+        for (const auto& [name, candidate] : run.candidates) pacings.push_back({name, &candidate});
+        for (const Pacing& p : pacings) {
+            double now = 0.0, last = -1.0;
+            int shown = 0;
+            std::map<int, int> perHour;
+            for (int level = run.firstLevel; level <= run.lastLevel; ++level) {
+                const auto solved = fewestOf.find(level);
+                now += PLAYER_MOVES_PER_FEWEST * (solved == fewestOf.end() ? 0.0 : Median(solved->second)) *
+                       run.secondsPerMove;
+                // The next-level button after a win of level 2 or later asks for one.
+                if (level + 1 < 3) continue;
+                const double gap = p.table ? InterstitialGapForCount(*p.table, shown) : 60.0;
+                if (last < 0.0 || now - last >= gap) {
+                    ++shown;
+                    last = now;
+                    ++perHour[static_cast<int>(now / 3600.0) + 1];
+                    each << p.name << ",v" << table << "," << level << "," << now << "\n";
+                }
+            }
+            const int hours = static_cast<int>(now / 3600.0) + 1;
+            for (int h = 1; h <= hours; ++h) pacing << p.name << ",v" << table << "," << h << "," << perHour[h] << "\n";
+        }
+    }
+}
+
+// ---- shards ------------------------------------------------------------------------------------
+
+constexpr const char* CSV_HEADER = "level,table,seed,colours,tubes,fewest,branching,dead_end_share,solvable";
+
+// What a shard was run with; the join refuses shards of different runs.
+struct ShardInfo {
+    int shard = 0, shards = 1;
+    int firstLevel = 1, lastLevel = 1;  // the whole run's levels
+    int deals = 1;
+    std::vector<int> tables;
+    std::size_t nodesPerDeal = 0;
+    std::filesystem::path folder;
+
+    bool SameRun(const ShardInfo& o) const {
+        return shards == o.shards && firstLevel == o.firstLevel && lastLevel == o.lastLevel && deals == o.deals &&
+               tables == o.tables && nodesPerDeal == o.nodesPerDeal;
+    }
+};
+
+std::pair<int, int> ShardLevels(int first, int last, int k, int n) {
+    const long count = static_cast<long>(last) - first + 1;
+    return {first + static_cast<int>(count * k / n), first + static_cast<int>(count * (k + 1) / n) - 1};
+}
+
+void WriteShardInfo(const std::filesystem::path& file, const ShardInfo& info, std::size_t rows) {
+    nlohmann::ordered_json j;
+    j["shard"] = info.shard;
+    j["shards"] = info.shards;
+    j["levels"] = {info.firstLevel, info.lastLevel};
+    j["shardLevels"] = {ShardLevels(info.firstLevel, info.lastLevel, info.shard, info.shards).first,
+                        ShardLevels(info.firstLevel, info.lastLevel, info.shard, info.shards).second};
+    j["deals"] = info.deals;
+    j["tables"] = info.tables;
+    j["nodesPerDeal"] = info.nodesPerDeal;
+    j["rows"] = rows;
+    std::ofstream(file) << j.dump(2) << "\n";
+}
+
+std::optional<ShardInfo> ReadShardInfo(const std::filesystem::path& folder, std::string& why) {
+    const std::filesystem::path file = folder / "shard.json";
+    std::ifstream in(file);
+    if (!in) {
+        why = file.string() + ": cannot be read (the output folder of a --shard run has one)";
+        return std::nullopt;
+    }
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ShardInfo info;
+    info.folder = folder;
+    auto whole = [&](const nlohmann::json& v, long low, long high, int& into) {
+        if (!v.is_number_integer() || v.get<long>() < low || v.get<long>() > high) return false;
+        into = static_cast<int>(v.get<long>());
+        return true;
+    };
+    const bool good = j.is_object() && j.contains("shard") && j.contains("shards") && j.contains("levels") &&
+                      j.contains("deals") && j.contains("tables") && j.contains("nodesPerDeal") &&
+                      whole(j["shards"], 1, 100000, info.shards) && whole(j["shard"], 0, info.shards - 1, info.shard) &&
+                      j["levels"].is_array() && j["levels"].size() == 2 && whole(j["levels"][0], 1, 100000, info.firstLevel) &&
+                      whole(j["levels"][1], info.firstLevel, 100000, info.lastLevel) && whole(j["deals"], 1, 10000, info.deals) &&
+                      j["tables"].is_array() && !j["tables"].empty() && j["nodesPerDeal"].is_number_unsigned();
+    if (good) {
+        info.nodesPerDeal = j["nodesPerDeal"].get<std::size_t>();
+        for (const auto& t : j["tables"]) {
+            int table = 0;
+            if (!whole(t, 0, GameConfig::DIFFICULTY_VERSIONS - 1, table)) {
+                why = file.string() + ": tables: each is a difficulty version from 0 to " +
+                      std::to_string(GameConfig::DIFFICULTY_VERSIONS - 1);
+                return std::nullopt;
+            }
+            info.tables.push_back(table);
+        }
+        return info;
+    }
+    why = file.string() + ": not the shard.json a --shard run writes (shard, shards, levels, deals, tables, nodesPerDeal)";
+    return std::nullopt;
+}
+
+std::vector<std::string> CsvCells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+    if (!line.empty() && line.back() == ',') cells.emplace_back();
+    return cells;
+}
+
+// Joins the shards' balance.csv in a single run's order (table by table, levels in order) and
+// simulates the player over the joined rows.
+int Merge(const Options& o, const GameConfig& config, const std::vector<std::pair<std::string, InterDelayConfig>>& candidates,
+          std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point began) {
+    std::vector<ShardInfo> shards;
+    for (const auto& folder : o.merge) {
+        std::string why;
+        std::optional<ShardInfo> info = ReadShardInfo(folder, why);
+        if (!info) return Fail(err, why);
+        if (!shards.empty() && !info->SameRun(shards.front()))
+            return Fail(err, folder.string() + " is a shard of another run than " + shards.front().folder.string() +
+                                   " (levels, deals, tables, shard count or nodes per deal differ)");
+        shards.push_back(std::move(*info));
+    }
+    std::sort(shards.begin(), shards.end(), [](const ShardInfo& a, const ShardInfo& b) { return a.shard < b.shard; });
+    const int count = shards.front().shards;
+    for (int k = 0, i = 0; k < count; ++k, ++i) {
+        const std::string name = std::to_string(k) + "/" + std::to_string(count);
+        if (i >= static_cast<int>(shards.size()) || shards[static_cast<std::size_t>(i)].shard > k)
+            return Fail(err, "shard " + name + " is missing");
+        if (i + 1 < static_cast<int>(shards.size()) && shards[static_cast<std::size_t>(i) + 1].shard == k)
+            return Fail(err, "shard " + name + " is given twice (" + shards[static_cast<std::size_t>(i)].folder.string() +
+                                   " and " + shards[static_cast<std::size_t>(i) + 1].folder.string() + ")");
+    }
+    const ShardInfo& run = shards.front();
+
+    std::ofstream csv(o.out / "balance.csv");
+    csv << CSV_HEADER << "\n";
+    FewestOf fewest;
+    std::size_t rows = 0;
+    for (int table : run.tables) {
+        const std::string tableName = "v" + std::to_string(table);
+        for (const ShardInfo& shard : shards) {
+            const std::filesystem::path file = shard.folder / "balance.csv";
+            std::ifstream in(file);
+            std::string line;
+            if (!in || !std::getline(in, line) || line != CSV_HEADER)
+                return Fail(err, file.string() + ": cannot be read, or its first line is not " + CSV_HEADER);
+            for (int number = 2; std::getline(in, line); ++number) {
+                const std::vector<std::string> cells = CsvCells(line);
+                const auto level = cells.size() == 9 ? ParseWhole(cells[0]) : std::nullopt;
+                const auto solved = cells.size() == 9 && !cells[5].empty() ? ParseWhole(cells[5]) : std::nullopt;
+                if (!level || (!cells[5].empty() && !solved))
+                    return Fail(err, file.string() + ":" + std::to_string(number) + ": not a row of balance.csv");
+                if (cells[1] != tableName) continue;
+                csv << line << "\n";
+                ++rows;
+                if (solved) fewest[table][static_cast<int>(*level)].push_back(static_cast<double>(*solved));
+            }
+        }
+    }
+    csv.close();
+    if (!csv) return Fail(err, "cannot write " + (o.out / "balance.csv").string());
+    WritePacing(o.out, run.tables, fewest, {config, candidates, o.secondsPerMove, run.firstLevel, run.lastLevel});
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    out << "{\"rows\":" << rows << ",\"shards\":" << count << ",\"seconds\":" << seconds << ",\"out\":"
+        << nlohmann::json(o.out.string()).dump() << "}\n";
+    if (!o.plots) return 0;
+    return Plot(ToolsFolder() / "balance_plots.py", o.out, err) == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -325,10 +601,17 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     std::error_code ec;
     std::filesystem::create_directories(o.out, ec);
+    // A folder it cannot make is a file error, not a wrong argument: no usage.
     if (ec) return FileError(err, "cannot make the folder " + o.out.string() + ": " + ec.message());
+    if (!o.merge.empty()) return Merge(o, config, candidates, out, err, began);
 
     // The generator logs every deal; a run of thousands keeps to warnings.
     Engine::Log::SetFilter(Engine::LogSeverity::Warning);
+
+    // A shard deals only its part of the levels.
+    const std::pair<int, int> levels =
+        o.shard ? ShardLevels(o.firstLevel, o.lastLevel, o.shard->first, o.shard->second)
+                : std::pair<int, int>{o.firstLevel, o.lastLevel};
 
     // Every row, and each distinct deal once.
     const auto& tutorial = config.baseGameConfig->listLevelTutorial.data;
@@ -337,7 +620,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
     std::vector<Row> rows;
     for (int table : o.tables) {
         const DifficultyConfig& difficulty = *config.difficultyConfigs[static_cast<std::size_t>(table)];
-        for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
+        for (int level = levels.first; level <= levels.second; ++level) {
             for (int seed = 1; seed <= o.deals; ++seed) {
                 LevelData deal;
                 if (level - 1 < static_cast<int>(tutorial.size())) {
@@ -361,6 +644,12 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
         }
     }
 
+    SolveLimits limits{o.secondsPerDeal, std::size_t{512} << 20};
+    if (o.nodesPerDeal != 0) {
+        // Capped by states alone; the time cap stays out of reach so that it never decides.
+        limits.seconds = 1e7;
+        limits.maxStates = o.nodesPerDeal;
+    }
     std::vector<Measure> measures(deals.size());
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
@@ -368,14 +657,13 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
     for (int j = 0; j < o.jobs; ++j) {
         workers.emplace_back([&] {
             for (std::size_t i = next++; i < deals.size(); i = next++)
-                measures[i] = Measured(deals[i], o.secondsPerDeal, static_cast<std::uint32_t>(i + 1));
+                measures[i] = Measured(deals[i], limits, PlayoutSeed(KeyOf(deals[i])));
         });
     }
     for (auto& w : workers) w.join();
 
     std::ofstream csv(o.out / "balance.csv");
-    if (!csv) return FileError(err, "cannot write " + (o.out / "balance.csv").string() + ": " + std::strerror(errno));
-    csv << "level,table,seed,colours,tubes,fewest,branching,dead_end_share,solvable\n";
+    csv << CSV_HEADER << "\n";
     for (const Row& r : rows) {
         const Measure& m = measures[r.deal];
         csv << r.level << ",v" << r.table << "," << r.seed << "," << r.colours << "," << r.tubes << ","
@@ -384,53 +672,34 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
             << "\n";
     }
 
-    // A player going through the levels in one sitting, at 1.5 times the median fewest moves.
-    std::ofstream pacing(o.out / "pacing.csv");
-    pacing << "pacing,table,hour,interstitials\n";
-    std::ofstream each(o.out / "interstitials.csv");
-    each << "pacing,table,level,seconds\n";
-    for (int table : o.tables) {
-        std::map<int, std::vector<double>> fewestOf;
-        for (const Row& r : rows)
-            if (r.table == table && measures[r.deal].fewest) fewestOf[r.level].push_back(*measures[r.deal].fewest);
-        struct Pacing {
-            std::string name;
-            const InterDelayConfig* table;  // null: the fixed 60 s gap
-        };
-        std::vector<Pacing> pacings = {{"fixed60", nullptr}};
-        for (int v = 0; v < GameConfig::INTER_DELAY_VERSIONS; ++v)
-            pacings.push_back({"v" + std::to_string(v + 1), config.interDelayConfigs[static_cast<std::size_t>(v)].get()});
-        for (const auto& [name, candidate] : candidates) pacings.push_back({name, &candidate});
-        for (const Pacing& p : pacings) {
-            double now = 0.0, last = -1.0;
-            int shown = 0;
-            std::map<int, int> perHour;
-            for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
-                now += PLAYER_MOVES_PER_FEWEST * Median(fewestOf[level]) * o.secondsPerMove;
-                // The next-level button after a win of level 2 or later asks for one.
-                if (level + 1 < 3) continue;
-                const double gap = p.table ? InterstitialGapForCount(*p.table, shown) : 60.0;
-                if (last < 0.0 || now - last >= gap) {
-                    ++shown;
-                    last = now;
-                    ++perHour[static_cast<int>(now / 3600.0) + 1];
-                    each << p.name << ",v" << table << "," << level << "," << now << "\n";
-                }
-            }
-            const int hours = static_cast<int>(now / 3600.0) + 1;
-            for (int h = 1; h <= hours; ++h) pacing << p.name << ",v" << table << "," << h << "," << perHour[h] << "\n";
-        }
+    csv.close();
+    if (!csv) return FileError(err, "cannot write " + (o.out / "balance.csv").string());
+    if (o.shard) {
+        ShardInfo info;
+        info.shard = o.shard->first;
+        info.shards = o.shard->second;
+        info.firstLevel = o.firstLevel;
+        info.lastLevel = o.lastLevel;
+        info.deals = o.deals;
+        info.tables = o.tables;
+        info.nodesPerDeal = o.nodesPerDeal;
+        WriteShardInfo(o.out / "shard.json", info, rows.size());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        out << "{\"rows\":" << rows.size() << ",\"distinctDeals\":" << deals.size() << ",\"shard\":\""
+            << o.shard->first << "/" << o.shard->second << "\",\"levels\":\"" << levels.first << ".." << levels.second
+            << "\",\"seconds\":" << seconds << ",\"out\":" << nlohmann::json(o.out.string()).dump() << "}\n";
+        return 0;
     }
-    for (auto [file, name] : {std::pair{&csv, "balance.csv"}, {&pacing, "pacing.csv"}, {&each, "interstitials.csv"}}) {
-        file->close();
-        if (!*file) return FileError(err, "cannot write " + (o.out / name).string());
-    }
+    FewestOf fewest;
+    for (const Row& r : rows)
+        if (measures[r.deal].fewest) fewest[r.table][r.level].push_back(*measures[r.deal].fewest);
+    WritePacing(o.out, o.tables, fewest, {config, candidates, o.secondsPerMove, o.firstLevel, o.lastLevel});
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     out << "{\"rows\":" << rows.size() << ",\"distinctDeals\":" << deals.size() << ",\"seconds\":" << seconds
-        << ",\"out\":\"" << o.out.string() << "\"}\n";
+        << ",\"out\":" << nlohmann::json(o.out.string()).dump() << "}\n";
     if (!o.plots) return 0;
-    return Plot(std::filesystem::path(HUESTACK_TOOLS_DIR) / "balance_plots.py", o.out, err) == 0 ? 0 : 1;
+    return Plot(ToolsFolder() / "balance_plots.py", o.out, err) == 0 ? 0 : 1;
 }
 
 }  // namespace app

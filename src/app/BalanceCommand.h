@@ -3,7 +3,10 @@
 // tables show interstitials, for a designer to read before changing a table.
 //
 //   huestack balance [--levels A..B] [--deals K] [--tables all|v0,v2,...] [--seconds-per-move S]
-//                    [--jobs N] [--assets DIR] [--no-plots] --out DIR
+//                    [--seconds-per-deal S | --nodes-per-deal N] [--shard K/N] [--jobs N]
+//                    [--assets DIR] [--pacing NAME=FILE]... [--no-plots] --out DIR
+//   huestack balance --merge DIR... [--seconds-per-move S] [--assets DIR] [--pacing NAME=FILE]...
+//                    [--no-plots] --out DIR
 //
 // Each level of A..B (1..300) is dealt K times (20) for each difficulty table, with seeds 1..K
 // seeding every random source as `--seed` does, as the game deals it (the tutorial records for
@@ -21,7 +24,14 @@
 //
 // and then the plots (tools/balance_plots.py, matplotlib), PNG and SVG, unless --no-plots.
 // A deal depends only on its seed and colour count, so levels of one colour count share their
-// deals; each distinct deal is solved once. Returns 0, or 2 with the reason on `err`.
+// deals; each distinct deal is solved once, and its playouts are seeded from the deal itself.
+//
+// Split over machines: `--shard K/N` (K from 0) deals the K-th of N contiguous parts of A..B and
+// writes only its balance.csv rows and a shard.json of the run's settings; its searches stop at
+// N states (--nodes-per-deal, 2,000,000 by default) instead of a time, so a shard's answers do
+// not depend on the machine. `--merge` joins the shards' folders (any order, each once), writes
+// balance.csv in a single run's order, simulates the player over the joined rows and plots: the
+// same files as one run with the same --nodes-per-deal. Returns 0, or 2 with the reason on `err`.
 
 #include <iosfwd>
 #include <string>

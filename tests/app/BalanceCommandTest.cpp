@@ -154,6 +154,75 @@ TEST_F(BalanceCommandTest, HelpPrintsTheUsageOnStandardOutput) {
     EXPECT_TRUE(err.str().empty()) << err.str();
 }
 
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A run split over machines: each shard deals a part of the levels, the join puts the rows in a
+// single run's order and simulates the player over all of them, so its files are the single run's.
+TEST_F(BalanceCommandTest, ThreeShardsJoinToTheFilesOfASingleRun) {
+    // Few states a search: some deals stay undecided, and those rows must join alike too.
+    const std::vector<std::string> run = {"--levels", "1..14", "--deals", "2", "--tables", "v3,v0",
+                                          "--nodes-per-deal", "100", "--jobs", "2"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = run;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    std::ostringstream out, err;
+    const auto single = m_Folder.Path() / "single";
+    ASSERT_EQ(app::RunBalanceCommand(with({"--no-plots", "--out", single.string()}), out, err), 0) << err.str();
+    std::vector<std::string> shards;
+    for (int k = 0; k < 3; ++k) {
+        shards.push_back((m_Folder.Path() / ("shard" + std::to_string(k))).string());
+        ASSERT_EQ(app::RunBalanceCommand(with({"--shard", std::to_string(k) + "/3", "--out", shards.back()}), out, err), 0)
+            << err.str();
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(shards.back()) / "pacing.csv"));
+    }
+    const auto joined = m_Folder.Path() / "joined";
+    // Given in any order.
+    ASSERT_EQ(app::RunBalanceCommand({"--merge", shards[2], shards[0], shards[1], "--no-plots", "--out", joined.string()},
+                                     out, err),
+              0)
+        << err.str();
+    const std::string rows = FileText(single / "balance.csv");
+    EXPECT_NE(rows.find(",,"), std::string::npos) << "the state cap stopped no search";
+    EXPECT_NE(rows.find(",true\n"), std::string::npos);
+    for (const char* file : {"balance.csv", "pacing.csv", "interstitials.csv"}) {
+        EXPECT_EQ(FileText(joined / file), FileText(single / file)) << file;
+    }
+
+    const struct {
+        const char* name;
+        std::vector<std::string> shards;
+        const char* says;
+    } refused[] = {
+        {"Missing", {shards[0], shards[2]}, "shard 1/3 is missing"},
+        {"Twice", {shards[0], shards[1], shards[1], shards[2]}, "shard 1/3 is given twice"},
+        {"NotAShard", {shards[0], shards[1], single.string()}, "shard.json: cannot be read"},
+    };
+    for (const auto& c : refused) {
+        std::ostringstream o, e;
+        std::vector<std::string> args = {"--merge"};
+        args.insert(args.end(), c.shards.begin(), c.shards.end());
+        args.insert(args.end(), {"--no-plots", "--out", (m_Folder.Path() / c.name).string()});
+        EXPECT_EQ(app::RunBalanceCommand(args, o, e), 2) << c.name;
+        EXPECT_NE(e.str().find(c.says), std::string::npos) << c.name << ": " << e.str();
+    }
+    // A shard of another run is not joined.
+    const auto other = m_Folder.Path() / "other";
+    std::vector<std::string> otherRun = run;
+    otherRun[3] = "3";  // --deals
+    otherRun.insert(otherRun.end(), {"--shard", "1/3", "--out", other.string()});
+    ASSERT_EQ(app::RunBalanceCommand(otherRun, out, err), 0) << err.str();
+    std::ostringstream o, e;
+    EXPECT_EQ(app::RunBalanceCommand({"--merge", shards[0], other.string(), shards[2], "--out", joined.string()}, o, e), 2);
+    EXPECT_NE(e.str().find("is a shard of another run"), std::string::npos) << e.str();
+}
+
 struct Refused {
     std::string name;
     std::vector<std::string> args;
@@ -175,7 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"ZeroDeals", {"--deals", "0", "--out", "x"}, "--deals is a whole number"},
                       Refused{"UnknownTable", {"--tables", "v0,v9", "--out", "x"}, "\"v9\" is not one"},
                       Refused{"UnknownArgument", {"--colour", "3", "--out", "x"}, "unknown argument --colour"},
-                      Refused{"MissingValue", {"--out"}, "--out needs a value"}),
+                      Refused{"MissingValue", {"--out"}, "--out needs a value"},
+                      Refused{"ShardPastTheCount", {"--shard", "3/3", "--out", "x"}, "--shard is K/N"},
+                      Refused{"ShardWithATimeCap", {"--shard", "0/2", "--seconds-per-deal", "5", "--out", "x"},
+                              "--shard caps each search by --nodes-per-deal"},
+                      Refused{"TwoCaps", {"--seconds-per-deal", "5", "--nodes-per-deal", "5000", "--out", "x"}, "give one"},
+                      Refused{"MergeNothing", {"--merge", "--out", "x"}, "--merge needs the output folders"},
+                      Refused{"MergeWithItsOwnDeals", {"--merge", "a", "--deals", "3", "--out", "x"},
+                              "--merge takes --deals from the shards' shard.json"}),
     testsupport::CaseName{});
 
 }  // namespace

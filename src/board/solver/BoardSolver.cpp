@@ -463,6 +463,7 @@ SolveResult BestFirst(const Prepared& p, ColourRule rule, const SolveLimits& lim
             if (id != 0 && std::equal(key.w.begin(), key.w.begin() + L.words, parentKey.w.begin())) continue;
             const auto child = seen.Insert(key, added);
             if (!child) return stop("memory");
+            if (added && limits.maxStates != 0 && seen.Size() > limits.maxStates) return stop("states");
             const auto g = static_cast<std::uint16_t>(depth[id] + 1);
             if (added) {
                 if (!record(id, g, static_cast<std::uint8_t>(Bound(L, next)))) return stop("memory");
@@ -590,6 +591,7 @@ SolveResult Solve(const BoardState& state, ColourRule rule, const SolveLimits& l
         const auto id = seen.Insert(Pack(L, next), added);
         if (!id) return stop("memory");
         if (!added) continue;
+        if (limits.maxStates != 0 && seen.Size() > limits.maxStates) return stop("states");
         if (Won(L, next)) {
             SolveResult r;
             r.status = SolveStatus::Solved;

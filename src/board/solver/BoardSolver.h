@@ -11,7 +11,7 @@
 // Only the shown tubes are played; a hidden tube that is neither empty nor complete makes the
 // board unwinnable, the others are left out. Tubes of equal capacity are alike, so states that
 // differ only in the order of such tubes are one state. Moves are returned as board tube indices.
-// A search that runs past the caller's time or memory cap answers Undecided, never a guess.
+// A search that runs past the caller's time, memory or state cap answers Undecided, never a guess.
 //
 // Limits of the packed states: up to 16 shown tubes of up to 5 slots, up to 15 colours.
 
@@ -26,6 +26,9 @@
 struct SolveLimits {
     double seconds = 1.0;                          // time cap of one search
     std::size_t memoryBytes = std::size_t{512} << 20;  // memory cap of one search's tables
+    // Cap of distinct states seen (0: none). Unlike time, it gives the same answer on any machine
+    // and under any load, which a run split over many machines needs.
+    std::size_t maxStates = 0;
     // Set by another thread to stop a search early (it answers Undecided, reason "cancelled").
     const std::atomic<bool>* cancel = nullptr;
 };

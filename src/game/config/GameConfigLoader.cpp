@@ -91,6 +91,9 @@ std::filesystem::path GameConfigLoader::DefaultAssetsFolder() {
     if (!ec) {
         auto beside = program.parent_path() / "assets";
         if (std::filesystem::is_directory(beside / CONFIG_FOLDER, ec)) return beside;
+        // Installed: bin/huestack finds share/huestack/assets.
+        auto installed = program.parent_path().parent_path() / "share" / "huestack" / "assets";
+        if (std::filesystem::is_directory(installed / CONFIG_FOLDER, ec)) return installed;
     }
     return HUESTACK_SOURCE_ASSETS_DIR;
 }

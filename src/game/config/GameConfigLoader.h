@@ -3,8 +3,9 @@
 // rule they must hold (ConfigChecks.h), so that a bad file stops the program at start-up with a
 // message naming the file, the field and the rule, instead of misbehaving during play.
 //
-//   DefaultAssetsFolder()   assets/ next to the program when there is one, else the source
-//                           tree's assets/ the program was built from
+//   DefaultAssetsFolder()   assets/ next to the program when there is one, else the installed
+//                           ../share/huestack/assets, else the source tree's assets/ the
+//                           program was built from
 //   Load(assetsFolder)      every file of GameConfig.h; the records when all hold, else every
 //                           error: one per file for a file that cannot be read as its record,
 //                           one per broken rule otherwise

@@ -186,6 +186,7 @@ TEST_F(SolverDeals, CapsAnswerUndecidedNeverAGuess) {
     } cases[] = {
         {"NoTime", {0.0, std::size_t{512} << 20}, "time"},
         {"LittleMemory", {10.0, std::size_t{64} << 10}, "memory"},
+        {"FewStates", {10.0, std::size_t{512} << 20, 1000}, "states"},
     };
     for (const auto& c : cases) {
         const SolveResult r = BoardSolver::SolveFewest(deal, ColourRule::Match, c.limits);

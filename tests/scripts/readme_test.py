@@ -169,6 +169,8 @@ def main():
         return None if out.startswith("usage:") else "no usage on standard output"
 
     quit_line = '{"cmd":"quit"}\n'
+    home = scratch / "home"
+    home.mkdir()
     csv = scratch / "difficulty.csv"
     csv.write_text("x,y\n3,1\n4,11\n")
     asset = scratch / "difficulty_v1.json"
@@ -179,7 +181,8 @@ def main():
     # The window comparison's reference loop lives in shared/ beside the repository (or its folder).
     measure = next((p for p in (source.parent / "shared" / "measure", source.parent.parent / "shared" / "measure")
                     if p.is_dir()), source.parent / "shared" / "measure")
-    # The README's command, as it shows it -> how it runs here: (command, exit codes, stdin, check).
+    # The README's command, as it shows it -> how it runs here: (command, exit codes, stdin, check[,
+    # environment]).
     # A command shown exactly as it runs has None for its command.
     known = {
         "./scripts/play": (None, (0,), "", board_and_help),
@@ -201,6 +204,12 @@ def main():
             f"build/bin/huestack import --asset {asset} --csv {csv} --dry-run", (0,), "", None),
         "./scripts/fuzz [SECONDS] [NAME...]": ("./scripts/fuzz 1 level_text", (0,), "", None),
         "./scripts/check-includes": (None, (0,), "", None),
+        # With HOME in the scratch folder, ~/.local is there too.
+        "cmake --build build/release && cmake --install build/release --prefix ~/.local": (
+            None, (0,), "", lambda out, err: None if (home / ".local" / "bin" / "huestack").exists()
+            else "no ~/.local/bin/huestack", {"HOME": str(home)}),
+        "(cd build/release && cpack -G DEB)": (None, (0,), "", None),
+        "./scripts/package-check [BUILD_DIR]": ("./scripts/package-check build/release", (0,), "", None),
         "./scripts/web [PORT]": ("serve", "./scripts/web 0", 2400),
         "./scripts/bench": ("all", "./scripts/bench --benchmark_min_time=0.001 --benchmark_repetitions=1", (0,)),
         "./scripts/bench-window": ("all", f"HUESTACK_MEASURE={measure} ./scripts/bench-window 1", (0,)),
@@ -239,8 +248,8 @@ def main():
             else:
                 print(f"skip          {shown}  (HUESTACK_README_ALL=1 runs it)", flush=True)
         else:
-            command, codes, stdin, check = how
-            r.run(shown, command or shown, codes, stdin, check=check)
+            command, codes, stdin, check = how[:4]
+            r.run(shown, command or shown, codes, stdin, check=check, env=how[4] if len(how) > 4 else None)
             if shown == "./scripts/play" and r.failures:
                 break  # nothing else can run without what play builds
     print(f"readme: {len(r.failures)} failed" + (": " + "; ".join(r.failures) if r.failures else ""), flush=True)

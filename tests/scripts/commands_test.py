@@ -68,21 +68,33 @@ class Refusals(unittest.TestCase):
             self.assertIn(source.stem, err)
 
 
+def run_without(program, args):
+    """Runs args with a PATH that has every program of this machine but those named program*."""
+    with tempfile.TemporaryDirectory() as bin_dir:
+        for folder in os.environ.get("PATH", "").split(os.pathsep):
+            if not os.path.isdir(folder):
+                continue
+            for name in os.listdir(folder):
+                link = os.path.join(bin_dir, name)
+                if name.startswith(program) or os.path.lexists(link):
+                    continue
+                os.symlink(os.path.join(folder, name), link)
+        return run(args, env={"PATH": bin_dir})
+
+
 class MissingTools(unittest.TestCase):
     def test_lint_names_a_missing_clang_tidy(self):
-        # A PATH that has every program of this machine but clang-tidy.
-        with tempfile.TemporaryDirectory() as bin_dir:
-            for folder in os.environ.get("PATH", "").split(os.pathsep):
-                if not os.path.isdir(folder):
-                    continue
-                for name in os.listdir(folder):
-                    link = os.path.join(bin_dir, name)
-                    if name.startswith("clang-tidy") or os.path.lexists(link):
-                        continue
-                    os.symlink(os.path.join(folder, name), link)
-            code, out, err = run([SOURCE / "scripts" / "lint"], env={"PATH": bin_dir})
+        code, out, err = run_without("clang-tidy", [SOURCE / "scripts" / "lint"])
         self.assertEqual(code, 1, out + err)
         self.assertIn("lint: clang-tidy is not installed", err)
+
+    def test_a_failing_step_of_test_is_named_after_the_steps_that_passed(self):
+        # Without cmake the configure step fails, after the install check and the include check.
+        code, out, err = run_without("cmake", [SOURCE / "scripts" / "test", "--quick"])
+        self.assertNotEqual(code, 0, out + err)
+        self.assertRegex(out, r"== test: check-includes passed in \d+ s")
+        self.assertIn("== test: configure FAILED", err)
+        self.assertRegex(out.splitlines()[-1], r"^test: \d+ s; passed: bootstrap check-includes; FAILED: configure$")
 
 
 if __name__ == "__main__":

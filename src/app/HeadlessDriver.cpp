@@ -142,7 +142,16 @@ Json HeadlessDriver::Handle(const std::string& line) {
     if (cmd == command.end() || !cmd->is_string()) return Error("the command has no \"cmd\" text");
     if (m_Quit) return Error("the game has quit");
     try {
-        return Dispatch(cmd->get<std::string>(), command);
+        // A save that fails deep in the game (a pause, a setting, a cheat) says so only in the
+        // log: the command that caused it answers the failure, whatever else it did.
+        const auto store = Platform::Preferences::Shared();
+        const std::uint64_t failedBefore = store->FailedFlushes();
+        Json answer = Dispatch(cmd->get<std::string>(), command);
+        if (store == Platform::Preferences::Shared() && store->FailedFlushes() != failedBefore &&
+            answer.value("ok", false))
+            return Error(cmd->get<std::string>() + ": the progress could not be saved (" + store->LastFlushError() +
+                         "); the writes are kept for the next save");
+        return answer;
     } catch (const std::exception& e) {
         return Error(std::string("command failed: ") + e.what());
     }

@@ -92,6 +92,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.privacyUrl)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+            // An empty name would quietly fall back to the player's own folder.
+            if (o.dataDir.empty()) {
+                error = "--data-dir needs a folder name, not an empty text";
+                return std::nullopt;
+            }
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (a == "--script") {

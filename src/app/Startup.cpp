@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include <chrono>
+#include <memory>
 #include <ostream>
 
 #include "app/HeadlessDriver.h"
@@ -47,7 +48,16 @@ std::optional<std::filesystem::path> DataFolder(const Options& options) {
     return Platform::DefaultDataFolder();
 }
 
-void OpenStore(const Options& options) {
+// This run's hold on its data folder, kept to the end of the process; a later start in the same
+// process on the same folder keeps it.
+std::unique_ptr<Platform::DataFolderLock>& HeldFolder() {
+    static std::unique_ptr<Platform::DataFolderLock> held;
+    return held;
+}
+
+// False when another process owns the folder (said on `errors`): two games on one folder would
+// write over each other's progress.
+bool OpenStore(const Options& options, std::ostream& errors) {
     std::filesystem::path folder;
     if (!options.dataDir.empty()) {
         folder = options.dataDir;
@@ -56,9 +66,25 @@ void OpenStore(const Options& options) {
     } else {
         Engine::Log::Error("No data folder is known (no HOME); progress is kept in memory for this run");
         Platform::Preferences::SetStore(std::make_shared<Platform::MemoryPreferenceStore>());
-        return;
+        return true;
+    }
+    std::string error;
+    auto& held = HeldFolder();
+    // A folder that cannot be made is the store's to report (it falls back to memory).
+    if (Platform::EnsureDataFolder(folder, error) && (!held || held->Folder() != folder)) {
+        auto taken = Platform::DataFolderLock::Take(folder);
+        if (taken.outcome == Platform::DataFolderLock::Outcome::InUse) {
+            errors << "huestack: the data folder " << taken.message
+                   << "; close that one first, or give this one its own --data-dir\n";
+            return false;
+        }
+        if (taken.outcome == Platform::DataFolderLock::Outcome::NoLock)
+            Engine::Log::Warning("The data folder cannot be locked (" + taken.message +
+                                 "); another huestack could write it at the same time");
+        held = std::move(taken.lock);
     }
     Platform::Preferences::SetStore(Platform::OpenPreferenceStore(folder));
+    return true;
 }
 
 }  // namespace
@@ -90,7 +116,7 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
 
     const std::int64_t seed = RunSeed(options, options.windowed);
     SeedAllRandomSources(seed);
-    OpenStore(options);
+    if (!OpenStore(options, errors)) return std::nullopt;
     // The SDK stand-ins write their event streams into the data folder; the ad network draws
     // from its own source, so ad timing never shifts the level deals.
     // Headless, the stand-ins and the dates run on the driver's frames: a script gives the same

@@ -1,7 +1,8 @@
 #pragma once
 // What every run does before its first frame: the run settings, the random seeds, the data
-// folder's preference store, the configuration and scene values (a bad file stops the program
-// with every error printed), and the game scene.
+// folder's lock and preference store (a folder another process owns stops the program), the
+// configuration and scene values (a bad file stops the program with every error printed), and
+// the game scene.
 
 #include <iosfwd>
 #include <optional>

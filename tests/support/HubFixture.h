@@ -91,6 +91,7 @@ public:
     void Save() override { m_Journal->push_back(m_Label + ".Save"), m_Inner->Save(); }
     void Load(std::function<void()> callback) override { m_Inner->Load(std::move(callback)); }
     bool HasKey(const std::string& k) override { return Note("HasKey", k), m_Inner->HasKey(k); }
+    std::optional<std::string> DamagedText(const std::string& k) override { return m_Inner->DamagedText(k); }
     ZEQ::IJsonService& JsonService() override { return m_Inner->JsonService(); }
 
 private:

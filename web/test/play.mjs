@@ -53,14 +53,21 @@ function serve() {
 
 // What the page downloads, gzipped as a server would send it.
 function downloadSize() {
-  let raw = 0, gzipped = 0;
-  const files = ['index.html', 'huestack.js', 'huestack.wasm', 'huestack.data', 'huestack.worker.js'];
+  let raw = 0, gzipped = 0, brotli = 0;
+  const files = ['index.html', 'huestack.js', 'huestack.wasm', 'huestack.data', 'huestack.worker.js', 'sw.js',
+                 'manifest.webmanifest', 'icons/huestack-48.png'];
   for (const name of files) {
     const bytes = readFileSync(path.join(pageFolder, name));
     raw += bytes.length;
     gzipped += gzipSync(bytes, { level: 9 }).length;
+    // The build's own brotli copies, as scripts/web-serve sends them (an icon is sent as it is).
+    try {
+      brotli += statSync(path.join(pageFolder, name + '.br')).size;
+    } catch {
+      brotli += bytes.length;
+    }
   }
-  return { raw, gzipped };
+  return { raw, gzipped, brotli };
 }
 
 async function waitFor(page, predicate, arg, what, timeout = 60000) {

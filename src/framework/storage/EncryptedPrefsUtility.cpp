@@ -79,6 +79,12 @@ std::string EncryptedPrefsUtility::GetString(const std::string& key, const std::
     auto text = Take(key);
     return text && !text->empty() ? *text : defaultValue;
 }
+std::optional<std::string> EncryptedPrefsUtility::DamagedValue(const std::string& key) {
+    const std::string stored = Platform::Preferences::Store().GetString(KEY_PREFIX + key, "");
+    if (stored.empty() || Take(key)) return std::nullopt;
+    return stored;
+}
+
 bool EncryptedPrefsUtility::HasKey(const std::string& key) {
     auto text = Take(key);
     return text && !text->empty();

@@ -5,6 +5,7 @@
 // clear, which is what the editor's tools need; devices use SecurityPlayerPrefs instead.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ZEQ {
@@ -20,6 +21,7 @@ public:
     static float GetFloat(const std::string& key, float defaultValue);
     static std::string GetString(const std::string& key, const std::string& defaultValue);
     static bool HasKey(const std::string& key);
+    static std::optional<std::string> DamagedValue(const std::string& key);  // as SecurityPlayerPrefs's
 };
 
 }  // namespace ZEQ

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "framework/storage/IJsonService.h"
 #include "platform/scene/Log.h"
@@ -36,18 +38,42 @@ public:
         SetString(key, JsonService().ToJson(value));
     }
 
-    // The stored record, or the default when there is none. A stored text that does not read as
-    // the record is logged, kept once under key + ".damaged" so the next save does not silently
-    // destroy it, and reads as the default.
+    // What reading a stored record found.
+    enum class Found { Absent, Read, Damaged };
+
+    // The stored record into `out`, which an absent or damaged one leaves as it is. A damaged
+    // record (a text that does not read as the record, or an entry that fails the store's own
+    // check) is logged and its text kept once under key + ".damaged", so the next save does not
+    // silently destroy it.
+    template <Records::Described T>
+    Found ReadObject(const std::string& key, T& out) {
+        const std::string text = GetString(key, "");
+        if (text.empty()) {
+            const auto damaged = DamagedText(key);
+            if (!damaged) return Found::Absent;
+            KeepDamaged(key, *damaged, "the entry fails the store's check");
+            return Found::Damaged;
+        }
+        std::string error;
+        if (auto record = JsonService().FromJson<T>(text, error)) {
+            out = std::move(*record);
+            return Found::Read;
+        }
+        KeepDamaged(key, text, error);
+        return Found::Damaged;
+    }
+
+    // The stored record, or the default when there is none or it is damaged (see ReadObject).
     template <Records::Described T>
     T GetObject(const std::string& key, const T& defaultValue) {
-        const std::string text = GetString(key, "");
-        if (text.empty()) return defaultValue;
-        std::string error;
-        if (auto record = JsonService().FromJson<T>(text, error)) return *record;
-        KeepDamaged(key, text, error);
-        return defaultValue;
+        T out = defaultValue;
+        ReadObject(key, out);
+        return out;
     }
+
+    // The stored text of an entry that is there but fails this store's own check (the secure
+    // store's digest); nothing when it is absent or reads well. Such an entry reads as absent.
+    virtual std::optional<std::string> DamagedText(const std::string& /*key*/) { return std::nullopt; }
 
     static inline const std::string DAMAGED_SUFFIX = ".damaged";
 

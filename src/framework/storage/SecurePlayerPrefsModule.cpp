@@ -28,6 +28,9 @@ std::string SecurePlayerPrefsModule::GetString(const std::string& key, const std
 void SecurePlayerPrefsModule::Save() { SecurityPlayerPrefs::Save(); }
 void SecurePlayerPrefsModule::Load(std::function<void()> /*callback*/) {}
 bool SecurePlayerPrefsModule::HasKey(const std::string& key) { return SecurityPlayerPrefs::HasKey(key); }
+std::optional<std::string> SecurePlayerPrefsModule::DamagedText(const std::string& key) {
+    return SecurityPlayerPrefs::DamagedValue(key);
+}
 
 void SecurePlayerPrefsUtilModule::SetInt(const std::string& key, std::int32_t value) { EncryptedPrefsUtility::SetInt(key, value); }
 void SecurePlayerPrefsUtilModule::SetBool(const std::string& key, bool value) { EncryptedPrefsUtility::SetInt(key, value ? 1 : 0); }
@@ -51,5 +54,8 @@ std::string SecurePlayerPrefsUtilModule::GetString(const std::string& key, const
 void SecurePlayerPrefsUtilModule::Save() { Platform::Preferences::Store().Flush(); }
 void SecurePlayerPrefsUtilModule::Load(std::function<void()> /*callback*/) {}
 bool SecurePlayerPrefsUtilModule::HasKey(const std::string& key) { return EncryptedPrefsUtility::HasKey(key); }
+std::optional<std::string> SecurePlayerPrefsUtilModule::DamagedText(const std::string& key) {
+    return EncryptedPrefsUtility::DamagedValue(key);
+}
 
 }  // namespace ZEQ

@@ -22,6 +22,7 @@ public:
     void Save() override;
     void Load(std::function<void()> callback) override;
     bool HasKey(const std::string& key) override;
+    std::optional<std::string> DamagedText(const std::string& key) override;
     IJsonService& JsonService() override { return *jsonService; }
 
     std::shared_ptr<IJsonService> jsonService;
@@ -45,6 +46,7 @@ public:
     void Save() override;
     void Load(std::function<void()> callback) override;
     bool HasKey(const std::string& key) override;
+    std::optional<std::string> DamagedText(const std::string& key) override;
     IJsonService& JsonService() override { return *jsonService; }
 
     std::shared_ptr<IJsonService> jsonService;

@@ -107,16 +107,29 @@ void SecurityPlayerPrefs::SetSecurityValue(const std::string& key, const std::st
     Store().SetString(StoredKey(key), Encrypt(value + MakeHash(value)));
 }
 
+namespace {
+// The value a stored text carries; nothing when the text is not one we wrote (not Base64, bad
+// padding, too short or a failed digest).
+std::optional<std::string> Checked(const std::string& stored) {
+    auto plain = SecurityPlayerPrefs::Decrypt(stored);
+    const auto hashLen = static_cast<std::size_t>(SecurityPlayerPrefs::_hashLen);
+    if (!plain || plain->size() < hashLen) return std::nullopt;
+    std::string head = plain->substr(0, plain->size() - hashLen);
+    if (SecurityPlayerPrefs::MakeHash(head) != plain->substr(plain->size() - hashLen)) return std::nullopt;
+    return head;
+}
+}  // namespace
+
 std::string SecurityPlayerPrefs::GetSecurityValue(const std::string& key) {
     const std::string stored = Store().GetString(StoredKey(key), "");
     if (stored.empty()) return {};
-    // Not Base64, bad padding or a failed digest all mean the entry is not one we wrote.
-    auto plain = Decrypt(stored);
-    if (!plain || plain->size() < static_cast<std::size_t>(_hashLen)) return {};
-    std::string head = plain->substr(0, plain->size() - _hashLen);
-    const std::string tail = plain->substr(plain->size() - _hashLen);
-    if (MakeHash(head) != tail) return {};
-    return head;
+    return Checked(stored).value_or(std::string());
+}
+
+std::optional<std::string> SecurityPlayerPrefs::DamagedValue(const std::string& key) {
+    const std::string stored = Store().GetString(StoredKey(key), "");
+    if (stored.empty() || Checked(stored)) return std::nullopt;
+    return stored;
 }
 
 std::string SecurityPlayerPrefs::FloatText(float value) {

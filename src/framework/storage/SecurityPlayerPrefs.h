@@ -5,6 +5,7 @@
 // The salt text, the key and the vector are derived once per run from the build's pass phrases.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/crypto/Aes256Cbc.h"
@@ -27,6 +28,9 @@ public:
     static std::string StoredKey(const std::string& key);  // the digested key name
     static void SetSecurityValue(const std::string& key, const std::string& value);
     static std::string GetSecurityValue(const std::string& key);  // empty when absent or damaged
+    // The stored text of an entry that is there but fails the checks (not ours, edited, cut
+    // short); nothing when the key is absent or its entry reads well.
+    static std::optional<std::string> DamagedValue(const std::string& key);
 
     static void SetInt(const std::string& key, std::int32_t value);
     static void SetLong(const std::string& key, std::int64_t value);

@@ -58,8 +58,18 @@ void DataController::InitData() {
 void DataController::LoadData() {
     auto* hub = BoundHub();
     if (!hub) return;
+    auto secure = hub->DataSecure();
     // A new record has undoCount -1, which InitPlayerSecretData turns into the starting undos.
-    auto record = std::make_shared<::PlayerSecret>(hub->DataSecure()->GetObject(PLAYER_DATA_KEY, ::PlayerSecret{}));
+    auto record = std::make_shared<::PlayerSecret>();
+    // A damaged entry (kept aside and logged by the store) falls back to the save before it.
+    if (secure->ReadObject(PLAYER_DATA_KEY, *record) == ZEQ::IDataService::Found::Damaged) {
+        if (secure->ReadObject(PREVIOUS_PLAYER_DATA_KEY, *record) == ZEQ::IDataService::Found::Read) {
+            Engine::Log::Error("The stored progress is damaged; the save before it is used instead (level " +
+                               std::to_string(record->LevelName()) + ")");
+        } else {
+            Engine::Log::Error("The stored progress is damaged and no earlier save can be read; a new record begins");
+        }
+    }
     m_PlayerSecret = record;
     ZEQ::Pool::Set(record);
     InitPlayerSecretData();
@@ -78,6 +88,7 @@ void DataController::SaveData() {
     if (auto record = PlayerSecret()) {
         auto* hub = BoundHub();
         if (!hub) return;
+        KeepPreviousSave(*hub->DataSecure(), *record);
         hub->DataSecure()->SetObject(PLAYER_DATA_KEY, *record);
     }
     if (m_DataService) {
@@ -85,6 +96,16 @@ void DataController::SaveData() {
             if (auto plain = hub->DataNormal()) plain->SetObject(PlayerSettings::STORE_KEY, *ZEQ::Pool::Get<PlayerSettings>());
         m_DataService->Save();
     }
+}
+
+void DataController::KeepPreviousSave(ZEQ::IDataService& secure, const ::PlayerSecret& record) {
+    // Written with the new record in one flush, so the file always holds two good saves once
+    // there were two: a damaged entry costs the player one save, not every level.
+    const std::string stored = secure.GetString(PLAYER_DATA_KEY, "");
+    if (stored.empty() || stored == secure.JsonService().ToJson(record)) return;
+    std::string error;
+    if (!secure.JsonService().FromJson<::PlayerSecret>(stored, error)) return;  // damaged: kept aside at load
+    secure.SetString(PREVIOUS_PLAYER_DATA_KEY, stored);
 }
 
 void DataController::LoadSettings() {

@@ -1,6 +1,8 @@
 #pragma once
 // Owns the player's progress record. It is loaded from the secure store under "PlayerData"
-// (a first run, or a damaged entry, gives a new record with the starting undos), made the
+// (a first run gives a new record with the starting undos; a damaged entry is kept aside, logged,
+// and the save before it, kept under "PlayerData.previous" by every save that changes the
+// record, is used instead when it reads, else a new record), made the
 // pool's shared instance so every reader sees the same record, and written back when the app
 // goes to the background or quits; nothing else saves it. When the dispatcher locates it, it
 // publishes the game configuration and the ball pictures to the pool.
@@ -32,6 +34,7 @@ class DataController : public BaseBehaviour,
                        public ZEQ::IEventAwake {
 public:
     static constexpr const char* PLAYER_DATA_KEY = "PlayerData";
+    static constexpr const char* PREVIOUS_PLAYER_DATA_KEY = "PlayerData.previous";
 
     // Scene values
     std::shared_ptr<BaseGameConfig> baseGameConfig;
@@ -62,6 +65,8 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    static void KeepPreviousSave(ZEQ::IDataService& secure, const ::PlayerSecret& record);
+
     std::shared_ptr<::PlayerSecret> m_PlayerSecret;
     std::shared_ptr<ZEQ::IDataService> m_DataService;  // the hub's secure store once InitData ran
     std::shared_ptr<ZEQ::Game> m_Game;

@@ -62,6 +62,9 @@ struct Loaded {
             error = "libopenal.so.1 lacks functions the player calls";
             return;
         }
+        // Loaded with OpenAL Soft when it was built with ALSA; otherwise there are no lines to quiet.
+        const Engine::SharedLibrary alsa("libasound.so.2", true);
+        alsa.Bind(l.snd_lib_error_set_handler, "snd_lib_error_set_handler");
         ok = true;
     }
 #endif
@@ -71,7 +74,17 @@ struct Loaded {
     Loaded& operator=(const Loaded&) = delete;
 };
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
+
+QuietAlsa::QuietAlsa(const OpenAlLibrary& library) : m_Set(library.snd_lib_error_set_handler) {
+    if (m_Set) m_Set(&IgnoreAlsaError);
+}
+
+QuietAlsa::~QuietAlsa() {
+    if (m_Set) m_Set(nullptr);
+}
 
 const OpenAlLibrary* OpenAl(std::string& error) {
     static Loaded loaded;  // made once, thread-safe

@@ -28,6 +28,26 @@ struct OpenAlLibrary {
     decltype(&::alSourcePlay) alSourcePlay = nullptr;
     decltype(&::alSourceStop) alSourceStop = nullptr;
     decltype(&::alSourceStopv) alSourceStopv = nullptr;
+    // ALSA's, where OpenAL Soft plays through it (null elsewhere): sets the handler of its own
+    // error lines, which it prints on standard error by default; null puts that default back.
+    using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                      const char* format, ...);
+    int (*snd_lib_error_set_handler)(AlsaErrorHandler) = nullptr;
+};
+
+// While it lives, ALSA's error lines are dropped: opening the default device on a machine without
+// a sound card makes it print one for every step of its search (eight of them), where the sound
+// player says in one line that the run is silent. Only for the opening: later lines (a device
+// that fails while playing) print as ALSA prints them.
+class QuietAlsa {
+public:
+    explicit QuietAlsa(const OpenAlLibrary& library);
+    ~QuietAlsa();
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    decltype(OpenAlLibrary::snd_lib_error_set_handler) m_Set;
 };
 
 // The library, loaded on the first call (from any thread; later calls wait for the first); null,

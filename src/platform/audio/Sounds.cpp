@@ -165,9 +165,14 @@ void Sounds::Open() {
             return nullptr;
         }
         auto device = std::make_unique<Device>(*al);
-        device->device = al->alcOpenDevice(nullptr);
-        if (device->device) device->context = al->alcCreateContext(device->device, nullptr);
-        if (!device->context || !al->alcMakeContextCurrent(device->context)) {
+        bool current = false;
+        {
+            const QuietAlsa quiet(*al);
+            device->device = al->alcOpenDevice(nullptr);
+            if (device->device) device->context = al->alcCreateContext(device->device, nullptr);
+            current = device->context && al->alcMakeContextCurrent(device->context);
+        }
+        if (!current) {
             Engine::Log::Warning("Sound: no audio output device; the game plays silently");
             return nullptr;
         }

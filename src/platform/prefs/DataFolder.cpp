@@ -1,8 +1,12 @@
 #include "platform/prefs/DataFolder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/file.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -67,6 +71,43 @@ bool EnsureDataFolder(const std::filesystem::path& folder, std::string& error) {
         return false;
     }
     return true;
+}
+
+DataFolderLock::Result DataFolderLock::Take(const std::filesystem::path& folder) {
+    Result result;
+#ifdef __EMSCRIPTEN__
+    result.lock.reset(new DataFolderLock(-1, folder));
+    result.outcome = Outcome::Held;
+#else
+    const std::filesystem::path file = folder / LOCK_FILE_NAME;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        result.message = file.string() + ": " + std::strerror(errno);
+        return result;
+    }
+    int rc = 0;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
+            result.outcome = Outcome::InUse;
+            result.message = folder.string() + " is in use by another huestack";
+        } else {
+            result.message = file.string() + ": " + std::strerror(error);
+        }
+        ::close(fd);
+        return result;
+    }
+    result.lock.reset(new DataFolderLock(fd, folder));
+    result.outcome = Outcome::Held;
+#endif
+    return result;
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (m_Fd >= 0) ::close(m_Fd);
 }
 
 }  // namespace Platform

@@ -4,12 +4,12 @@
 //
 // - The store is folder/PREFERENCE_FILE_NAME, a SqlitePreferenceStore; the folder is created
 //   owner-only (0700) and the file 0600.
-// - A file that is not a readable store (damaged, or not ours) is moved aside to
+// - A file that is not a readable store (damaged, empty, or not ours) is moved aside to
 //   "<file>.corrupt-<UTC time>" with its journal, if any, and a new store begins, so nothing is
 //   destroyed.
 // - A folder or file that cannot be written (permissions, locked by another process, no such
 //   place) gives a MemoryPreferenceStore holding whatever could still be read: the run goes on,
-//   but nothing is kept after it.
+//   but nothing is kept after it. A file locked by another connection is read as it stands.
 
 #include <filesystem>
 #include <memory>

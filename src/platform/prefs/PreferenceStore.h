@@ -29,6 +29,10 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
     virtual bool Flush() = 0;  // false when the writes could not be made durable
+    // Flushes that failed so far in this store's life, and why the last one did: how a caller
+    // that did not see Flush's answer (a save deep in the game) can still tell the player.
+    virtual std::uint64_t FailedFlushes() const { return 0; }
+    virtual std::string LastFlushError() const { return {}; }
     // Every entry as stored, key to value: what the developer tools and the driver show.
     virtual std::map<std::string, PreferenceValue> Entries() const = 0;
 };

@@ -10,11 +10,13 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 #include "platform/scene/Log.h"
 #include "platform/text/NumberText.h"
@@ -176,6 +178,22 @@ std::optional<std::int64_t> ReadInteger(sqlite3* db, const char* sql, int& rc) {
     return rc == SQLITE_DONE ? std::optional(value) : std::nullopt;
 }
 
+std::optional<SqlitePreferenceStore::DurabilitySettings> ReadDurability(sqlite3* db, int& rc) {
+    SqlitePreferenceStore::DurabilitySettings settings;
+    {
+        Statement mode(db, "PRAGMA journal_mode");
+        rc = mode.Prepared() ? mode.Step() : mode.Result();
+        if (rc != SQLITE_ROW) return std::nullopt;
+        settings.journalMode = mode.ColumnText(0);
+        mode.Step();
+    }
+    const auto synchronous = ReadInteger(db, "PRAGMA synchronous", rc);
+    if (!synchronous) return std::nullopt;
+    settings.synchronous = *synchronous;
+    rc = SQLITE_OK;
+    return settings;
+}
+
 // Checks that the file is ours and readable, creating the table in a new (empty) file.
 // Empty result on success.
 std::optional<OpenResult> PrepareSchema(sqlite3* db) {
@@ -224,27 +242,96 @@ std::optional<std::string> CreateOwnerOnly(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
-}  // namespace
-
-OpenResult SqlitePreferenceStore::Open(const std::filesystem::path& file, Options options) {
-    if (const auto error = CreateOwnerOnly(file))
-        return OpenResult{nullptr, OpenFailure::CannotWrite, *error};
-
+// Opens the file for writing with the store's durability settings; the failure when it cannot.
+std::variant<DbHandle, OpenResult> OpenForWriting(const std::filesystem::path& file, int busyTimeoutMs) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK) return Failed(rc, ErrorText(raw, rc));
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), options.busyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
         return OpenResult{nullptr, OpenFailure::CannotWrite, "the file can only be read"};
     }
-
     // Rollback journal with synchronous=FULL: when Flush returns, the commit is on the disk and
     // survives a crash or a power cut, and at rest the store is this one file (no -wal and -shm
     // beside it). Flushes are rare (pause, quit), so WAL's cheaper commits would buy nothing.
     rc = Exec(db.get(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;");
     if (rc != SQLITE_OK) return Failed(rc, ErrorText(db.get(), rc));
+    // A file system or build that keeps another mode would lose flushes unsaid.
+    const auto settings = ReadDurability(db.get(), rc);
+    if (!settings) return Failed(rc, ErrorText(db.get(), rc));
+    if (settings->journalMode != "delete" || settings->synchronous != 2) {
+        return OpenResult{nullptr, OpenFailure::CannotWrite,
+                          "the file cannot be kept durably here (journal mode " + settings->journalMode +
+                              ", synchronous " + std::to_string(settings->synchronous) + ")"};
+    }
+    return db;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A new store is made whole under a side name and then renamed into its place, so the store's
+// file is never the empty file that a first start cut off would leave: an empty store file is
+// always damage from outside, and is reported as such. The side name is fixed: the data folder's
+// lock keeps a second process away, and a leftover of an earlier cut-off start is made anew.
+std::optional<OpenResult> CreateStore(const std::filesystem::path& file, int busyTimeoutMs) {
+    const std::filesystem::path fresh = file.string() + ".new";
+    std::error_code ec;
+    std::filesystem::remove(fresh.string() + "-journal", ec);
+    std::filesystem::remove(fresh, ec);
+    if (const auto error = CreateOwnerOnly(fresh)) return OpenResult{nullptr, OpenFailure::CannotWrite, *error};
+    {
+        auto opened = OpenForWriting(fresh, busyTimeoutMs);
+        if (auto* failure = std::get_if<OpenResult>(&opened)) {
+            std::filesystem::remove(fresh, ec);
+            return OpenResult{nullptr, OpenFailure::CannotWrite, std::move(failure->message)};
+        }
+        if (auto failure = PrepareSchema(std::get<DbHandle>(opened).get())) {
+            std::get<DbHandle>(opened).reset();
+            std::filesystem::remove(fresh, ec);
+            return OpenResult{nullptr, OpenFailure::CannotWrite, std::move(failure->message)};
+        }
+    }
+#ifdef __EMSCRIPTEN__
+    const int moved = ::rename(fresh.c_str(), file.c_str());
+#else
+    // Never over a store that appeared meanwhile: that one is kept, and this empty one dropped.
+    const int moved = ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+#endif
+    if (moved != 0) {
+        const int error = errno;
+        std::filesystem::remove(fresh, ec);
+        if (error != EEXIST) return OpenResult{nullptr, OpenFailure::CannotWrite, std::strerror(error)};
+    }
+    SyncFolder(file.parent_path());
+    return std::nullopt;
+}
+
+}  // namespace
+
+OpenResult SqlitePreferenceStore::Open(const std::filesystem::path& file, Options options) {
+    // (A name that cannot be looked at is left to the open below, which says why.)
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
+        if (auto failure = CreateStore(file, options.busyTimeoutMs)) return std::move(*failure);
+    } else if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(file, ec) == 0 && !ec) {
+        // SQLite would take it for a new store: whatever the file held would be gone unsaid.
+        return NotAStore("the file is empty (0 bytes)");
+    }
+    if (const auto error = CreateOwnerOnly(file))
+        return OpenResult{nullptr, OpenFailure::CannotWrite, *error};
+
+    auto opened = OpenForWriting(file, options.busyTimeoutMs);
+    if (auto* failure = std::get_if<OpenResult>(&opened)) return std::move(*failure);
+    DbHandle db = std::move(std::get<DbHandle>(opened));
+    int rc = SQLITE_OK;
 
     if (auto failure = PrepareSchema(db.get())) return std::move(*failure);
 
@@ -262,19 +349,43 @@ OpenResult SqlitePreferenceStore::Open(const std::filesystem::path& file, Option
 
 std::optional<std::map<std::string, PreferenceValue>> SqlitePreferenceStore::ReadEntries(
     const std::filesystem::path& file) {
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    DbHandle db(raw);
-    if (rc != SQLITE_OK) return std::nullopt;
-    const auto applicationId = ReadInteger(db.get(), "PRAGMA application_id", rc);
-    if (applicationId != APPLICATION_ID) return std::nullopt;
-    std::string error;
-    return LoadEntries(db.get(), rc, error, nullptr);
+    const auto read = [](const std::string& name, int flags, int& rc) -> std::optional<std::map<std::string, PreferenceValue>> {
+        sqlite3* raw = nullptr;
+        rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | flags, nullptr);
+        DbHandle db(raw);
+        if (rc != SQLITE_OK) return std::nullopt;
+        const auto applicationId = ReadInteger(db.get(), "PRAGMA application_id", rc);
+        if (applicationId != APPLICATION_ID) return std::nullopt;
+        std::string error;
+        return LoadEntries(db.get(), rc, error, nullptr);
+    };
+    int rc = SQLITE_OK;
+    if (auto entries = read(file.string(), 0, rc)) return entries;
+    if ((rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED) return std::nullopt;
+    // Another connection holds the file locked. The run that falls back to memory still starts
+    // from what the file holds: read its pages as they stand, without taking a lock.
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char HEX[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += HEX[static_cast<unsigned char>(c) >> 4];
+            uri += HEX[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return read(uri + "?immutable=1", SQLITE_OPEN_URI, rc);
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, std::filesystem::path file,
                                              std::map<std::string, PreferenceValue> values)
     : m_Db(db), m_File(std::move(file)), m_View(std::move(values)) {}
+
+SqlitePreferenceStore::DurabilitySettings SqlitePreferenceStore::Durability() const {
+    int rc = SQLITE_OK;
+    return ReadDurability(m_Db, rc).value_or(DurabilitySettings{});
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     sqlite3_close_v2(m_Db);
@@ -334,6 +445,8 @@ bool SqlitePreferenceStore::Flush() {
     if (!HasPendingWrites()) return true;
     std::string error;
     if (!Commit(error)) {
+        ++m_FailedFlushes;
+        m_LastFlushError = error;
         Engine::Log::Error("Preference flush failed for " + m_File.string() + " (" + error +
                            "); the writes are kept for the next flush");
         return false;

@@ -39,13 +39,14 @@ public:
         int busyTimeoutMs = 1000;  // how long a flush waits for another process's lock
     };
 
-    // Opens the file, creating it (owner-only, 0600) when absent. An interrupted flush left in
-    // the file's journal is rolled back here, by SQLite.
+    // Opens the file, creating it (owner-only, 0600) when absent: a new store is made whole
+    // beside it and renamed into place, so an empty file is never a store of ours (it is
+    // NotAStore). An interrupted flush left in the file's journal is rolled back here, by SQLite.
     static OpenResult Open(const std::filesystem::path& file, Options options);
     static OpenResult Open(const std::filesystem::path& file) { return Open(file, Options{}); }
 
-    // The entries of a store file opened read-only, without creating or repairing anything;
-    // empty when it cannot be read.
+    // The entries of a store file opened read-only, without creating or repairing anything
+    // (a file another connection holds locked is read as it stands); empty when it cannot be read.
     static std::optional<std::map<std::string, PreferenceValue>> ReadEntries(
         const std::filesystem::path& file);
 
@@ -63,7 +64,17 @@ public:
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     bool Flush() override;  // true at once when nothing is pending
+    std::uint64_t FailedFlushes() const override { return m_FailedFlushes; }
+    std::string LastFlushError() const override { return m_LastFlushError; }
     std::map<std::string, PreferenceValue> Entries() const override;
+
+    // The connection's durability settings as SQLite reports them: Open refuses a file where
+    // they do not take ("delete" and 2, FULL).
+    struct DurabilitySettings {
+        std::string journalMode;
+        std::int64_t synchronous = -1;
+    };
+    DurabilitySettings Durability() const;
 
     const std::filesystem::path& File() const { return m_File; }
     bool HasPendingWrites() const { return m_ClearAll || !m_Pending.empty(); }
@@ -81,6 +92,8 @@ private:
     // a deleted key.
     std::map<std::string, std::optional<PreferenceValue>> m_Pending;
     bool m_ClearAll = false;
+    std::uint64_t m_FailedFlushes = 0;
+    std::string m_LastFlushError;
 };
 
 }  // namespace Platform

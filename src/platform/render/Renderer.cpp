@@ -1120,12 +1120,15 @@ bool Renderer::DrawPreparedLayered(std::uint64_t screens, const std::function<vo
         d.stale = {};
         region = all;
     } else {
-        PixelRect redraw = d.changedShapes;
-        redraw.Add(d.changedPieces.Within(d.stale));
-        if (!d.changedPieces.Empty()) Impl::Copy(d.stillLayer.framebuffer, 0, d.changedPieces);
-        if (!redraw.Empty()) d.DrawFrame(&redraw, false);
-        region = redraw;
+        // The particles and the screens go over one box, the changed shapes' and the pieces'
+        // together: all of it gets the scene back first, or the screens would go over their own
+        // last picture where the box holds neither (the dimming cover twice as dark).
+        region = d.changedShapes;
         region.Add(d.changedPieces);
+        PixelRect redraw = d.changedShapes;
+        redraw.Add(region.Within(d.stale));
+        if (!region.Empty()) Impl::Copy(d.stillLayer.framebuffer, 0, region);
+        if (!redraw.Empty()) d.DrawFrame(&redraw, false);
     }
     d.stillValid = true;
     d.stats.drawnPixels = region.Area();

@@ -11,7 +11,10 @@ namespace Engine {
 
 class SharedLibrary {
 public:
-    explicit SharedLibrary(const char* name) : m_Handle(dlopen(name, RTLD_NOW | RTLD_LOCAL)) {
+    // With onlyIfLoaded, the library is opened only when something already loaded it (one that
+    // another library pulls in): a run that lacks it maps nothing more.
+    explicit SharedLibrary(const char* name, bool onlyIfLoaded = false)
+        : m_Handle(dlopen(name, RTLD_NOW | RTLD_LOCAL | (onlyIfLoaded ? RTLD_NOLOAD : 0))) {
         if (m_Handle) return;
         const char* why = dlerror();
         m_Error = why ? why : std::string(name) + " not found";

@@ -98,10 +98,14 @@ TEST_F(StorageTest, SecureNumbersMustBeWholeTexts) {
         float asFloat;
     } cases[] = {{"12", 12, 12.0f}, {"12abc", -1, -1.0f}, {" 12", -1, -1.0f}, {"", -1, -1.0f},
                  {"2.5", -1, 2.5f}, {"1E+10", -1, 1e10f}, {"99999999999", -1, 99999999999.0f}};
+    ZEQ::SecurePlayerPrefsUtilModule editor{m_Json};
     for (const auto& c : cases) {
         SecurityPlayerPrefs::SetString("N", c.text);
         EXPECT_EQ(m_Secure.GetInt("N", -1), c.asInt) << c.text;
         EXPECT_FLOAT_EQ(m_Secure.GetFloat("N", -1.0f), c.asFloat) << c.text;
+        editor.SetString("N", c.text);
+        EXPECT_EQ(editor.GetInt("N", -1), c.asInt) << "editor: " << c.text;
+        EXPECT_FLOAT_EQ(editor.GetFloat("N", -1.0f), c.asFloat) << "editor: " << c.text;
     }
     EXPECT_EQ(SecurityPlayerPrefs::FloatText(60.0f), "60");
     EXPECT_EQ(SecurityPlayerPrefs::FloatText(0.1f), "0.1");
@@ -158,6 +162,15 @@ TEST_F(StorageTest, ADamagedRecordReadsAsTheDefaultAndIsKeptOnce) {
     m_Secure.SetString("ServiceData", R"({"level":true})");
     EXPECT_EQ(m_Secure.GetObject("ServiceData", Progress{9, true, ""}).level, 9);
     EXPECT_EQ(m_Secure.GetString("ServiceData.damaged", ""), R"({"level":true})");
+    // An entry that fails the store's own check is kept as it stood, in either secure store.
+    ZEQ::SecurePlayerPrefsUtilModule editor{m_Json};
+    m_Store->SetString(SecurityPlayerPrefs::StoredKey("Other"), "not ours");
+    m_Store->SetString("ENC.Other", "not ours either");
+    EXPECT_EQ(m_Secure.GetObject("Other", Progress{9, true, ""}).level, 9);
+    EXPECT_EQ(editor.GetObject("Other", Progress{9, true, ""}).level, 9);
+    EXPECT_EQ(m_Secure.GetString("Other.damaged", ""), "not ours");
+    EXPECT_EQ(editor.GetString("Other.damaged", ""), "not ours either");
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Error, "Stored record \"Other\" cannot be read (the entry fails"));
 }
 
 TEST_F(StorageTest, DeleteAllWipesPlainEntriesTooAndLoadNeverCallsBack) {
@@ -184,6 +197,24 @@ TEST_F(StorageTest, KeyMaterialComesFromTheBuildPassPhrases) {
     auto plain = SecurityPlayerPrefs::Decrypt(m_Store->GetString(SecurityPlayerPrefs::StoredKey("K"), ""));
     ASSERT_TRUE(plain);
     EXPECT_EQ(*plain, "hello" + Platform::Crypto::Md5Hex(std::string("hello")));
+}
+
+TEST_F(StorageTest, TheDevelopmentSettingsGiveTheKnownEntries) {
+#if !HUESTACK_DEVELOPMENT_SECURE_SETTINGS
+    GTEST_SKIP() << "built with secure-store settings of its own";
+#endif
+    // Worked out apart from this code, with Python's PBKDF2 and MD5 and OpenSSL's AES, from the
+    // development phrases and salt: any change to how they are used orphans every save.
+    const std::string storedKey = "b6c09548ff496e4e701fa9357388f308";
+    const std::string storedValue = "B3cOH7iJqb6u1WrgUkqMrWdhO3iLqoOpReqe5eo8WKZGbQmH0CA4q9V+qr/vKKsn";
+    EXPECT_EQ(SecurityPlayerPrefs::SaltForKey(), "TqNDtrtXx7FnHCwD4amCig==");
+    EXPECT_EQ(SecurityPlayerPrefs::StoredKey("PlayerData"), storedKey);
+    m_Secure.SetString("PlayerData", R"({"level":41})");
+    EXPECT_EQ(m_Store->Values(), (std::map<std::string, Platform::PreferenceValue>{{storedKey, storedValue}}));
+    // And an entry written so reads back.
+    m_Store->DeleteAll();
+    m_Store->SetString(storedKey, storedValue);
+    EXPECT_EQ(m_Secure.GetString("PlayerData", ""), R"({"level":41})");
 }
 
 TEST_F(StorageTest, EditorSecureStoreRoundTrips) {

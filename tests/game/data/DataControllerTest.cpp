@@ -43,26 +43,33 @@ protected:
     std::shared_ptr<GameResources> m_Resources = std::make_shared<GameResources>();
 };
 
+// What a load keeps under "PlayerData.damaged": nothing, the stored record's text, or the
+// stored entry as it stands (one that fails the secure store's check has no text of its own).
+enum class Kept { Nothing, Text, Entry };
+
 struct LoadCase {
     const char* name;
-    std::optional<std::string> stored;  // the secure entry's text
-    bool tampered;                      // the stored value was edited outside the app
+    std::optional<std::string> stored;    // the secure entry's text
+    bool tampered;                        // the stored value was edited outside the app
+    std::optional<std::string> previous;  // the save before it, as a save that changed it left it
     int level;
     int undoCount;
-    bool keptAsDamaged;
+    Kept kept;
+    const char* logged;  // an error the load logs, or nothing
 };
 using testsupport::PrintTo;
 
+constexpr const char* PREVIOUS = R"({"level":40,"undoCount":2})";
 
 class DataLoadTest : public DataControllerTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(DataLoadTest, ThePlayerRecordIsLoadedAtWakeUpAndPooled) {
     const LoadCase& c = GetParam();
     if (c.stored) StoreSecure("PlayerData", *c.stored);
-    if (c.tampered) {
-        const std::string key = ZEQ::SecurityPlayerPrefs::StoredKey("PlayerData");
-        m_Store->SetString(key, "x" + m_Store->GetString(key));
-    }
+    if (c.previous) StoreSecure("PlayerData.previous", *c.previous);
+    const std::string key = ZEQ::SecurityPlayerPrefs::StoredKey("PlayerData");
+    if (c.tampered) m_Store->SetString(key, "x" + m_Store->GetString(key));
+    const std::string entry = m_Store->GetString(key);
     DataController* data = DataScene();
 
     const auto record = data->PlayerSecret();
@@ -70,8 +77,11 @@ TEST_P(DataLoadTest, ThePlayerRecordIsLoadedAtWakeUpAndPooled) {
     EXPECT_EQ(record, ZEQ::Pool::Get<PlayerSecret>()) << "the loaded record is the pool's shared instance";
     EXPECT_EQ(record->level, c.level);
     EXPECT_EQ(record->undoCount, c.undoCount);
+    const std::string kept = c.kept == Kept::Text ? *c.stored : c.kept == Kept::Entry ? entry : "";
     EXPECT_EQ(ZEQ::SecurePlayerPrefsModule(std::make_shared<ZEQ::JsonDotNetModule>()).GetString("PlayerData.damaged", ""),
-              c.keptAsDamaged ? *c.stored : "");
+              kept);
+    if (c.logged) EXPECT_TRUE(Logged(Engine::LogSeverity::Error, c.logged));
+    else EXPECT_FALSE(Logged(Engine::LogSeverity::Error, ""));
     EXPECT_EQ(data->DataService(), Controllers::Get<ZEQ::ServicesController>()->DataSecure());
     EXPECT_EQ(data->GameRecord(), ZEQ::Pool::Get<ZEQ::Game>());
 }
@@ -79,14 +89,60 @@ TEST_P(DataLoadTest, ThePlayerRecordIsLoadedAtWakeUpAndPooled) {
 INSTANTIATE_TEST_SUITE_P(
     Stores, DataLoadTest,
     ::testing::Values(
-        LoadCase{"a new store", std::nullopt, false, 0, UNDO_START, false},
-        LoadCase{"a stored record", R"({"level":12,"undoCount":3})", false, 12, 3, false},
-        LoadCase{"a stored undo count of 0 stays", R"({"level":2,"undoCount":0})", false, 2, 0, false},
-        LoadCase{"a negative stored undo count", R"({"level":2,"undoCount":-5})", false, 2, UNDO_START, false},
-        LoadCase{"a record without undoCount", R"({"level":4})", false, 4, UNDO_START, false},
-        LoadCase{"LevelName is ignored when read", R"({"level":4,"undoCount":1,"LevelName":99})", false, 4, 1, false},
-        LoadCase{"a damaged record", R"({"level":"twelve","undoCount":3})", false, 0, UNDO_START, true},
-        LoadCase{"a tampered entry reads as absent", R"({"level":12,"undoCount":3})", true, 0, UNDO_START, false}));
+        LoadCase{"a new store", std::nullopt, false, std::nullopt, 0, UNDO_START, Kept::Nothing, nullptr},
+        LoadCase{"a stored record", R"({"level":12,"undoCount":3})", false, std::nullopt, 12, 3, Kept::Nothing, nullptr},
+        LoadCase{"a stored record before the previous", R"({"level":12,"undoCount":3})", false, PREVIOUS, 12, 3,
+                 Kept::Nothing, nullptr},
+        LoadCase{"a stored undo count of 0 stays", R"({"level":2,"undoCount":0})", false, std::nullopt, 2, 0,
+                 Kept::Nothing, nullptr},
+        LoadCase{"a negative stored undo count", R"({"level":2,"undoCount":-5})", false, std::nullopt, 2, UNDO_START,
+                 Kept::Nothing, nullptr},
+        LoadCase{"a record without undoCount", R"({"level":4})", false, std::nullopt, 4, UNDO_START, Kept::Nothing,
+                 nullptr},
+        LoadCase{"LevelName is ignored when read", R"({"level":4,"undoCount":1,"LevelName":99})", false, std::nullopt,
+                 4, 1, Kept::Nothing, nullptr},
+        LoadCase{"a damaged record", R"({"level":"twelve","undoCount":3})", false, std::nullopt, 0, UNDO_START,
+                 Kept::Text, "no earlier save can be read"},
+        LoadCase{"a damaged record falls back to the save before it", R"({"level":"twelve","undoCount":3})", false,
+                 PREVIOUS, 40, 2, Kept::Text, "the save before it is used instead (level 41)"},
+        LoadCase{"a tampered entry is kept aside", R"({"level":12,"undoCount":3})", true, std::nullopt, 0, UNDO_START,
+                 Kept::Entry, "no earlier save can be read"},
+        LoadCase{"a tampered entry falls back to the save before it", R"({"level":12,"undoCount":3})", true, PREVIOUS,
+                 40, 2, Kept::Entry, "the save before it is used instead (level 41)"},
+        LoadCase{"a damaged previous save is no fallback", R"({"level":"twelve"})", false, R"({"level":[]})", 0,
+                 UNDO_START, Kept::Text, "no earlier save can be read"}));
+
+TEST_F(DataControllerTest, ASaveThatChangesTheRecordKeepsTheOneBeforeIt) {
+    DataController* data = DataScene();
+    Frames(1);
+    const auto saveAt = [&](int level) {
+        data->PlayerSecret()->level = level;
+        world().Pause(true);
+    };
+    saveAt(5);
+    EXPECT_FALSE(DurableSecureString(m_Store, "PlayerData.previous").has_value()) << "a first save has no earlier one";
+    saveAt(6);
+    const auto previous = DurableSecureString(m_Store, "PlayerData.previous");
+    ASSERT_TRUE(previous.has_value());
+    EXPECT_NE(previous->find(R"("level":5)"), std::string::npos) << *previous;
+    saveAt(6);
+    EXPECT_EQ(DurableSecureString(m_Store, "PlayerData.previous"), previous) << "an unchanged record keeps it";
+
+    // One character of the stored entry changes: the next run goes on from the save before.
+    const std::string key = ZEQ::SecurityPlayerPrefs::StoredKey("PlayerData");
+    std::string entry = m_Store->GetString(key);
+    entry[entry.size() / 2] = entry[entry.size() / 2] == 'A' ? 'B' : 'A';
+    m_Store->SetString(key, entry);
+    NextRun();
+    data = DataScene();
+    EXPECT_EQ(data->PlayerSecret()->level, 5);
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Error, "Stored record \"PlayerData\" cannot be read"));
+    // Its next save replaces the damaged entry; the damaged one stays aside, the good one before.
+    saveAt(7);
+    EXPECT_NE(DurableSecureString(m_Store, "PlayerData").value_or("").find(R"("level":7)"), std::string::npos);
+    EXPECT_EQ(DurableSecureString(m_Store, "PlayerData.previous"), previous);
+    EXPECT_EQ(DurableSecureString(m_Store, "PlayerData.damaged"), entry);
+}
 
 TEST_F(DataControllerTest, BeingLocatedPublishesTheConfigurationAndTheBallPictures) {
     DataScene();

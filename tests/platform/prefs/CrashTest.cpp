@@ -78,18 +78,7 @@ TEST_F(CrashTest, ACommitCutOffHalfWayIsRolledBack) {
         store->SetInt("level", 3);
         ASSERT_TRUE(store->Flush());
     }
-    // A big transaction with a tiny page cache spills into the file before its commit, so the
-    // child dies with the file half-changed and its journal left behind.
-    const std::filesystem::path file = File();
-    ASSERT_TRUE(DieAfter([&] {
-        auto* raw = new prefstest::RawDb(file);  // never closed, as in a crash
-        raw->Exec("PRAGMA cache_size = 8");
-        raw->Exec("BEGIN");
-        raw->Exec("UPDATE entries SET value = 4 WHERE key = 'level'");
-        raw->Exec(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-            "INSERT INTO entries SELECT 'filler' || i, 'string', printf('%.200c', 'x') FROM n");
-    }));
+    ASSERT_TRUE(prefstest::LeaveCutOffCommit(File()));
     const std::filesystem::path journal = File().string() + "-journal";
     ASSERT_TRUE(std::filesystem::exists(journal));
     ASSERT_GT(std::filesystem::file_size(journal), 0u);

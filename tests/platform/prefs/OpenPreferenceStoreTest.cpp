@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -109,6 +111,10 @@ TEST_F(OpenStoreTest, AFileThatIsNotAStoreIsMovedAsideAndANewOneBegins) {
              WriteStore({{"level", 4}});
              prefstest::RawDb(File()).Exec("PRAGMA user_version = 2");
          }},
+        {"an empty file", [this] {
+             WriteStore({{"level", 4}});
+             std::filesystem::resize_file(File(), 0);
+         }},
         {"a store without its table",
          [this] {
              WriteStore({{"level", 4}});
@@ -145,15 +151,26 @@ TEST_F(OpenStoreTest, RepeatedDamageKeepsEveryCopy) {
     EXPECT_EQ(contents, (std::vector<std::string>{"damaged 0", "damaged 1", "damaged 2"}));
 }
 
-TEST_F(OpenStoreTest, LeftoversOfADamagedFileDoNotReachTheNewStore) {
-    prefstest::WriteAll(File(), "not a database");
-    prefstest::WriteAll(File().string() + "-journal", "its journal");
+TEST_F(OpenStoreTest, ADamagedFileTakesItsJournalAlongAndNoLeftoverReachesTheNewStore) {
+    // A real journal of a commit cut off half-way, and then the file itself cut to nothing: were
+    // the journal left in place, SQLite would roll the old pages into the new store.
+    WriteStore({{"level", 3}});
+    ASSERT_TRUE(prefstest::LeaveCutOffCommit(File()));
+    const std::string journal = prefstest::ReadAll(File().string() + "-journal");
+    ASSERT_FALSE(journal.empty());
+    std::filesystem::resize_file(File(), 0);
     prefstest::WriteAll(File().string() + "-wal", "its log");
+
     auto store = Platform::OpenPreferenceStore(Folder());
-    ExpectWorkingStore(store);
-    EXPECT_EQ(CorruptCopies().size(), 1u);
+    ASSERT_TRUE(IsSqlite(store));
+    EXPECT_TRUE(store->Entries().empty());
+    const auto copies = CorruptCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(prefstest::ReadAll(copies[0].string() + "-journal"), journal) << "the journal goes with its file";
+    EXPECT_EQ(prefstest::ReadAll(copies[0].string() + "-wal"), "its log");
     EXPECT_FALSE(fs::exists(File().string() + "-journal"));
     EXPECT_FALSE(fs::exists(File().string() + "-wal"));
+    ExpectWorkingStore(store);
     store.reset();
     EXPECT_EQ(OpenStore()->Entries(), (Entries{{"after", 1}}));
 }
@@ -190,19 +207,37 @@ TEST_F(OpenStoreTest, ALockedStoreIsNeverMovedAside) {
     other.Exec("ROLLBACK");
     EXPECT_TRUE(IsMemory(store));
     EXPECT_TRUE(Logged(LogSeverity::Error, "Cannot write preferences"));
+    EXPECT_EQ(store->Entries(), (Entries{{"level", 9}})) << "the run goes on from what the file holds";
     EXPECT_TRUE(CorruptCopies().empty());
     EXPECT_EQ(OpenStore()->Entries(), (Entries{{"level", 9}}));
 }
 
 TEST_F(OpenStoreTest, AReadOnlyFolderKeepsWhatCanStillBeRead) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     WriteStore({{"level", 6}});
     ASSERT_EQ(::chmod(Folder().c_str(), 0500), 0);
-    auto store = Platform::OpenPreferenceStore(Folder());
+    // In a child of its own, which gives up root first: permissions do not bind root.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t NOBODY = 65534;
+        if (::geteuid() == 0) {
+            if (::chown(Folder().c_str(), NOBODY, NOBODY) != 0 || ::chown(File().c_str(), NOBODY, NOBODY) != 0 ||
+                ::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)
+                ::_exit(10);
+        }
+        if (::access(Folder().c_str(), W_OK) == 0) ::_exit(11);  // the folder must really be closed to us
+        auto store = Platform::OpenPreferenceStore(Folder());
+        if (!IsMemory(store)) ::_exit(12);
+        if (!Logged(LogSeverity::Error, "Cannot write preferences")) ::_exit(13);
+        if (store->GetInt("level") != 6) ::_exit(14);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     ::chmod(Folder().c_str(), 0700);
-    ASSERT_TRUE(IsMemory(store));
-    EXPECT_TRUE(Logged(LogSeverity::Error, "Cannot write preferences"));
-    EXPECT_EQ(store->GetInt("level"), 6);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot give up root, 11: the folder is writable, 12: not a memory "
+                                         "store, 13: not logged, 14: the file's values are not kept";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -71,6 +73,30 @@ public:
 private:
     sqlite3* m_Db = nullptr;
 };
+
+// A child process dies in the middle of a big commit to the file: a tiny page cache spills the
+// transaction into the file before its commit, so the file is left half-changed with its real
+// journal beside it. False when the child did not get that far.
+inline bool LeaveCutOffCommit(const std::filesystem::path& file) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            auto* raw = new RawDb(file);  // never closed, as in a crash
+            raw->Exec("PRAGMA cache_size = 8");
+            raw->Exec("BEGIN");
+            raw->Exec("UPDATE entries SET value = 4 WHERE key = 'level'");
+            raw->Exec(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO entries SELECT 'filler' || i, 'string', printf('%.200c', 'x') FROM n");
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 inline std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -121,8 +121,13 @@ TEST_F(SqliteStoreTest, DeleteAllReachesTheFileWithTheWritesAfterIt) {
         store->DeleteAll();
         store->SetString("c", "after");
         ASSERT_TRUE(store->Flush());
+        // The clear-all is done with: later flushes add to the file.
+        store->SetInt("d", 4);
+        ASSERT_TRUE(store->Flush());
+        store->SetInt("e", 5);
+        ASSERT_TRUE(store->Flush());
     }
-    EXPECT_EQ(OpenStore()->Entries(), (Entries{{"c", std::string("after")}}));
+    EXPECT_EQ(OpenStore()->Entries(), (Entries{{"c", std::string("after")}, {"d", 4}, {"e", 5}}));
 }
 
 // Bytes 24..27 of an SQLite file count its committed write transactions.
@@ -208,6 +213,18 @@ TEST_F(SqliteStoreTest, AFlushWithNothingToWriteDoesNotNeedTheFile) {
     other.Exec("ROLLBACK");
 }
 
+TEST_F(SqliteStoreTest, TheFileIsKeptWithARollbackJournalAndFullSyncs) {
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    const auto durability = store->Durability();
+    EXPECT_EQ(durability.journalMode, "delete");
+    EXPECT_EQ(durability.synchronous, 2) << "FULL";
+    store->SetInt("a", 1);
+    ASSERT_TRUE(store->Flush());
+    for (const char* side : {"-journal", "-wal", "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(File().string() + side)) << side << ": at rest the store is one file";
+}
+
 TEST_F(SqliteStoreTest, DamagedEntriesAreSkippedAndTheOthersLoad) {
     {
         auto store = OpenStore();
@@ -221,6 +238,7 @@ TEST_F(SqliteStoreTest, DamagedEntriesAreSkippedAndTheOthersLoad) {
         raw.Exec("INSERT INTO entries VALUES ('comma float', 'float', '1,5')");
         raw.Exec("INSERT INTO entries VALUES ('float with tail', 'float', '1.5x')");
         raw.Exec("INSERT INTO entries VALUES ('too big', 'int', 9999999999)");
+        raw.Exec("INSERT INTO entries VALUES ('too small', 'int', -2147483649)");
         raw.Exec("INSERT INTO entries VALUES ('int as text', 'int', '5')");
         raw.Exec("INSERT INTO entries VALUES ('string as int', 'string', 7)");
     }
@@ -228,7 +246,7 @@ TEST_F(SqliteStoreTest, DamagedEntriesAreSkippedAndTheOthersLoad) {
     ASSERT_TRUE(store);
     EXPECT_EQ(store->Entries(), (Entries{{"good", 5}}));
     for (const char* key :
-         {"unknown kind", "comma float", "float with tail", "too big", "int as text", "string as int"}) {
+         {"unknown kind", "comma float", "float with tail", "too big", "too small", "int as text", "string as int"}) {
         EXPECT_TRUE(Logged(LogSeverity::Error, std::string("Preference entry \"") + key + "\"")) << key;
     }
 }

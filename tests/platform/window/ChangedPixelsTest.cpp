@@ -15,9 +15,12 @@
 #include "board/GamePlaySprite.h"
 #include "board/LevelSprite.h"
 #include "board/TubeSprite.h"
+#include "game/screens/Confetti.h"
+#include "game/screens/GroupGameOver.h"
 #include "game/screens/GroupGamePlayUI.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 
 namespace {
@@ -44,17 +47,21 @@ protected:
     }
 
     // The loop's frame (drawn over the last one where it changed), then the whole redraw of the
-    // same state; how many pixels of the two differ by more than rounding.
-    int Compare(const std::string& what, bool expectPartial = true) {
+    // same state; how many pixels of the two differ by more than `rounding` in a channel. A loop
+    // that may find nothing changed (mustDraw false) keeps its picture, which must be the whole
+    // redraw's too.
+    int Compare(const std::string& what, bool expectPartial = true, bool mustDraw = true, int rounding = 2) {
         const bool drawn = window->RenderFrameIfChanged();
         const std::int64_t pixels = window->Renderer().LastFrame().drawnPixels;
         const Render::Image loop = window->ReadPixels();
         window->RenderFrame();
         const Render::Image whole = window->ReadPixels();
         window->Present();
-        EXPECT_TRUE(drawn) << what << ": something moved, so the frame is drawn";
+        if (mustDraw) {
+            EXPECT_TRUE(drawn) << what << ": something moved, so the frame is drawn";
+        }
         const std::int64_t all = static_cast<std::int64_t>(whole.width) * whole.height;
-        if (expectPartial) {
+        if (expectPartial && drawn) {
             EXPECT_LT(pixels, all / 2) << what << ": only the changed part is drawn";
         }
         EXPECT_EQ(loop.width, whole.width);
@@ -62,7 +69,7 @@ protected:
         int differing = 0;
         for (std::size_t i = 0; i < loop.rgba.size() && i < whole.rgba.size(); i += 4)
             for (std::size_t c = 0; c < 3; ++c)
-                if (std::abs(int{loop.rgba[i + c]} - int{whole.rgba[i + c]}) > 2) {
+                if (std::abs(int{loop.rgba[i + c]} - int{whole.rgba[i + c]}) > rounding) {
                     ++differing;
                     break;
                 }
@@ -142,6 +149,52 @@ TEST_F(ChangedPixelsTest, ParticlesUnderStillScreensComeFromTheLayersAsAWholeRed
     EXPECT_EQ(Compare("pieces gone", false), 0);
     Frames(1);
     EXPECT_EQ(Compare("after the pieces"), 0);
+}
+
+// The win screen comes in over the board while the confetti starts under it: the screens change
+// in every frame of their slide, the pieces too, and then the screens rest over moving pieces. At
+// a time scale of 0 the slide stops half way and the picture must hold what a whole redraw shows.
+TEST_F(ChangedPixelsTest, TheWinScreenComingInOverTheConfettiIsTheWholeRedrawInEveryFrame) {
+    auto& world = Engine::World::Instance();
+    auto* winScreen = world.FindObjectOfType<GroupGameOver>(true);
+    auto* confetti = world.FindObjectOfType<Confetti>(true);
+    ASSERT_NE(winScreen, nullptr);
+    ASSERT_NE(confetti, nullptr);
+    struct Case {
+        const char* what;
+        float timeScale;
+        int framesBefore;  // of the slide, before the time scale is set
+    };
+    const Case cases[] = {{"at time scale 1", 1.0f, 0}, {"stopped half way", 0.0f, 8}, {"stopped at the start", 0.0f, 1}};
+    // The screens' layer holds premultiplied colour in 8 bits: where the cover, a panel and the
+    // edge of its text blend over each other it rounds one step more than drawing them straight.
+    constexpr int LAYER_ROUNDING = 3;
+    struct TimeScaleBack {
+        ~TimeScaleBack() { Engine::Time::SetTimeScale(1.0f); }
+    } timeScaleBack;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Time::SetTimeScale(1.0f);
+        confetti->gameObject()->SetActive(true);
+        confetti->StartEffect();
+        winScreen->StartEffect();
+        for (int i = 0; i < c.framesBefore; ++i) {
+            Frames(1);
+            EXPECT_EQ(Compare("coming in, frame " + std::to_string(i), false), 0);
+        }
+        Engine::Time::SetTimeScale(c.timeScale);
+        for (int i = 0; i < 40; ++i) {
+            Frames(1);
+            const std::string what = "frame " + std::to_string(c.framesBefore + i);
+            EXPECT_EQ(Compare(what, false, c.timeScale > 0.0f, LAYER_ROUNDING), 0);
+        }
+        EXPECT_TRUE(window->Renderer().HasLayers()) << "pieces under still screens are drawn from the layers";
+        Engine::Time::SetTimeScale(1.0f);
+        confetti->StopEffectImmediately();
+        winScreen->Hide();
+        Frames(1);
+        EXPECT_EQ(Compare("the win screen gone", false), 0);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,212 @@
+// The page as a phone app, in Debian's Chromium driven by Playwright, at a phone's 390 x 844 CSS
+// pixels, device scale 3, with touch:
+//   - a plain static host (python3 -m http.server, no isolation headers): the page's service
+//     worker adds them, the page reloads once by itself and plays; Chromium finds it installable;
+//   - offline: after that one visit, the server stopped and the context offline, a reload plays;
+//   - a file that fails to download: a plain sentence and a retry button that works once the
+//     file is back;
+//   - two tabs of one context: the second says the game is open elsewhere and offers to play
+//     there; taking over saves the first tab's progress, stops it, and the second plays on with it;
+//   - a command line over the driver's cap is refused before it reaches the module.
+// Screenshots of each land in OUT_FOLDER.
+//
+//   node web/test/page.mjs PAGE_FOLDER OUT_FOLDER
+import { spawn, execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, renameSync, rmSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..');
+const [pageFolder, outFolder] = process.argv.slice(2);
+if (!pageFolder || !outFolder) {
+  console.error('usage: page.mjs PAGE_FOLDER OUT_FOLDER');
+  process.exit(2);
+}
+mkdirSync(outFolder, { recursive: true });
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+function fail(message) {
+  throw new Error(message);
+}
+
+function findChromium() {
+  if (process.env.HUESTACK_CHROMIUM) return process.env.HUESTACK_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {}
+  }
+  fail('no chromium on PATH (scripts/bootstrap installs it), or set HUESTACK_CHROMIUM');
+}
+
+// A server on a free port; resolves with it and its address once it listens.
+function serve(folder, plain) {
+  return new Promise((resolve, reject) => {
+    const args = plain ? ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder]
+                       : [path.join(root, 'scripts', 'web-serve'), folder, '0'];
+    const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'ignore'] });
+    server.stdout.setEncoding('utf8');
+    let seen = '';
+    server.stdout.on('data', (text) => {
+      seen += text;
+      const port = plain ? /port (\d+)/.exec(seen) : /127\.0\.0\.1:(\d+)/.exec(seen);
+      if (port) resolve({ server, address: `http://127.0.0.1:${port[1]}/` });
+    });
+    server.once('exit', (code) => reject(new Error(`the server ended (${code})`)));
+  });
+}
+
+// Polls the page (across its own reloads) until `predicate` holds.
+async function until(page, predicate, what, timeout = 60000, arg = undefined) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    try {
+      if (await page.evaluate(predicate, arg)) return;
+    } catch {}  // the page was navigating
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  fail(`timed out waiting for ${what}`);
+}
+
+const playing = () => !!(window.huestack && window.huestack.firstFrameMs !== null && window.huestack.command({ cmd: 'board' }).ok);
+// The page's notice, if it shows one, contains `text`.
+const noticeSays = (text) => {
+  const n = document.getElementById('notice');
+  return !!n && !n.hidden && document.getElementById('notice-text').textContent.includes(text);
+};
+const noticeText = () => document.getElementById('notice-text').textContent;
+
+async function command(page, json) {
+  const answer = await page.evaluate((j) => window.huestack.command(j), json);
+  if (!answer.ok) fail(`${JSON.stringify(json)}: ${answer.error}`);
+  return answer;
+}
+
+const ARGS = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+              '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+              '--disable-quic'];
+
+async function plainHostAndOffline(figures) {
+  const { server, address } = await serve(pageFolder, true);
+  // A profile of its own: Chromium offers no install in a profile that keeps nothing.
+  const profile = mkdtempSync(path.join(tmpdir(), 'huestack-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, { ...PHONE, executablePath: findChromium(), headless: true, args: ARGS });
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    let loads = 0;
+    page.on('load', () => ++loads);
+    await page.goto(address);
+    await until(page, playing, 'the game on a plain static host');
+    if (!(await page.evaluate(() => self.crossOriginIsolated))) fail('the page plays without isolation?');
+    figures.plainHost = { loads };
+    if (loads > 2) fail(`the page loaded ${loads} times on a plain host (one automatic reload at most)`);
+    await page.screenshot({ path: path.join(outFolder, 'page-plain-host.png') });
+
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    if (installabilityErrors.length) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
+    figures.installable = true;
+
+    // The worker has kept the files: no server, no network.
+    server.kill();
+    await context.setOffline(true);
+    await page.reload();
+    await until(page, playing, 'the game offline');
+    await command(page, { cmd: 'tap_tube', index: 0 });
+    figures.offline = true;
+    await page.screenshot({ path: path.join(outFolder, 'page-offline.png') });
+  } finally {
+    await context.close();
+    server.kill();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function missingFile(browser, figures) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'huestack-page-'));
+  cpSync(pageFolder, folder, { recursive: true, filter: (f) => !f.endsWith('.a') && !f.includes('CMakeFiles') });
+  for (const name of ['huestack.data', 'huestack.data.br', 'huestack.data.gz']) {
+    renameSync(path.join(folder, name), path.join(folder, name + '.away'));
+  }
+  const { server, address } = await serve(folder, false);
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    await page.goto(address);
+    await until(page, noticeSays, 'the sentence about the missing file', 30000, 'huestack.data');
+    const said = await page.evaluate(noticeText);
+    const button = page.locator('#notice-button');
+    if (!(await button.isVisible()) || (await button.textContent()) !== 'Try again') fail('no retry button');
+    await page.screenshot({ path: path.join(outFolder, 'page-missing-file.png') });
+    for (const name of ['huestack.data', 'huestack.data.br', 'huestack.data.gz']) {
+      renameSync(path.join(folder, name + '.away'), path.join(folder, name));
+    }
+    await button.tap();
+    await until(page, playing, 'the game after the retry');
+    figures.missingFile = said;
+  } finally {
+    await context.close();
+    server.kill();
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+async function twoTabs(browser, figures) {
+  const { server, address } = await serve(pageFolder, false);
+  const context = await browser.newContext(PHONE);
+  try {
+    const first = await context.newPage();
+    await first.goto(address);
+    await until(first, playing, 'the first tab');
+    await command(first, { cmd: 'set', type: 'PlayerSecret', fields: { level: 6 } });
+
+    const second = await context.newPage();
+    await second.goto(address);
+    await until(second, noticeSays, 'the second tab saying the game is open elsewhere', 60000, 'open in another tab');
+    await second.screenshot({ path: path.join(outFolder, 'page-open-elsewhere.png') });
+    if (await second.evaluate(() => window.huestack.started)) fail('the second tab started a game beside the first');
+
+    await second.locator('#notice-button').tap();
+    await until(second, playing, 'the second tab playing after taking over');
+    await until(first, noticeSays, 'the first tab saying it handed over', 60000, 'playing in another tab');
+    const savedByFirst = await first.evaluate(() => window.huestack.saved());
+    const level = (await command(second, { cmd: 'record', type: 'PlayerSecret' })).record.level;
+    if (level !== 6) fail(`the second tab plays level index ${level}, not the first tab's 6`);
+    // The first tab writes nothing after it let go.
+    await command(second, { cmd: 'pause' });
+    await new Promise((r) => setTimeout(r, 1500));
+    if ((await first.evaluate(() => window.huestack.saved())) !== savedByFirst) fail('the first tab saved after handing over');
+    await first.screenshot({ path: path.join(outFolder, 'page-handed-over.png') });
+    figures.handOver = { level };
+
+    // A line over the cap is refused in the page; the game goes on.
+    const long = await second.evaluate(() => window.huestack.command('{"cmd":"' + 'x'.repeat(1500000) + '"}'));
+    if (long.ok || !/longer than/.test(long.error)) fail(`a 1.5 MB line was not refused: ${JSON.stringify(long).slice(0, 200)}`);
+    await command(second, { cmd: 'board' });
+    figures.longLine = long.error;
+  } finally {
+    await context.close();
+    server.kill();
+  }
+}
+
+async function main() {
+  const figures = {};
+  await plainHostAndOffline(figures);
+  const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: ARGS });
+  try {
+    await missingFile(browser, figures);
+    await twoTabs(browser, figures);
+    console.log(JSON.stringify(figures));
+  } finally {
+    await browser.close();
+  }
+}
+
+main().catch((e) => {
+  console.error('page test: ' + e.message);
+  process.exit(1);
+});

@@ -174,7 +174,7 @@ TEST(ResumeLevel, AStoredBoardThatDoesNotFitIsDroppedWithOneLogLineAndTheLevelIs
     };
     const std::string TUBES = R"({"balls":[1,0,2]},{"balls":[0,2,0,1]},{"balls":[1,1,2]},{"balls":[0,2]},{"balls":[]})";
     // The 0 on tube 4 came from tube 3, onto the empty tube: taken back, tube 3 is [0,2] again.
-    const std::string LEGAL = R"({"tubeStart":3,"tubeDestination":4})";
+    const std::string LEGAL = "3,4";
     struct Case {
         const char* name;
         std::string text;
@@ -188,7 +188,7 @@ TEST(ResumeLevel, AStoredBoardThatDoesNotFitIsDroppedWithOneLogLineAndTheLevelIs
         {"a text that is not a board", "[1,2", false, "does not read as a board"},
         {"another level's board", board(6, TUBES, ""), false, "a board of level 7"},
         {"a colour of three balls", board(4, R"({"balls":[1,0,2]},{"balls":[0,2,0,1]},{"balls":[1,1]},{"balls":[0,2]},{"balls":[]})", ""), false, "colour 2 has 3 balls"},
-        {"a move the colour rule refuses", board(4, TUBES, R"({"tubeStart":0,"tubeDestination":3})"), false, "not a legal move"},
+        {"a move the colour rule refuses", board(4, TUBES, "0,3"), false, "not a legal move"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +209,7 @@ TEST(ResumeLevel, AStoredBoardThatDoesNotFitIsDroppedWithOneLogLineAndTheLevelIs
         if (!c.reason) {
             EXPECT_TRUE(got.at("restored"));
             EXPECT_EQ(got["tubes"][3], json::parse(c.text)["board"]["tubeData"][3]["balls"]);
-            EXPECT_EQ(got["moveCount"], json::parse(c.text)["moves"].size());
+            EXPECT_EQ(got["moveCount"], json::parse(c.text)["moves"].size() / 2);
             EXPECT_TRUE(lines.empty());
             run.Quit();
             continue;

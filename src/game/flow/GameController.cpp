@@ -631,7 +631,7 @@ bool GameController::ResumeLevel() {
         return false;
     }
     if (!gamePlaySprite->SetLevelData(stored->board) ||
-        !board->RestorePlay(stored->bonusShown, stored->bonusBalls, stored->moves))
+        !board->RestorePlay(stored->bonusShown, stored->bonusBalls, LevelResume::History(*stored)))
         return false;  // logged by the board; the level is dealt instead
     // What the record says was paid for, should the board lack it (either is a no-op when there).
     ApplyLevelBoosters();

@@ -32,7 +32,10 @@ LevelInProgress Capture(int level, LevelSprite& board, bool colourRemoved) {
     if (board.tubeBonus4Ball)
         for (BallSprite* ball : board.tubeBonus4Ball->listBall) stored.bonusBalls.push_back(ball->ballIndex);
     stored.colourRemoved = colourRemoved;
-    stored.moves = board.MoveHistory();
+    for (const MoveBallData& move : board.MoveHistory()) {
+        stored.moves.push_back(move.tubeStart);
+        stored.moves.push_back(move.tubeDestination);
+    }
     return stored;
 }
 
@@ -40,6 +43,12 @@ BoardState BoardOf(const LevelInProgress& stored) {
     BoardState state = BoardRules::BoardOfLevel(stored.board, stored.bonusShown);
     state.tubes.back().balls = stored.bonusBalls;
     return state;
+}
+
+std::vector<MoveBallData> History(const LevelInProgress& stored) {
+    std::vector<MoveBallData> history;
+    for (std::size_t i = 0; i + 1 < stored.moves.size(); i += 2) history.push_back({stored.moves[i], stored.moves[i + 1]});
+    return history;
 }
 
 std::optional<std::string> Check(const LevelInProgress& stored, ColourRule rule) {
@@ -64,19 +73,22 @@ std::optional<std::string> Check(const LevelInProgress& stored, ColourRule rule)
         return "the removed colour " + Str(stored.board.ballToRemove) + " is still on the board";
     if (BoardRules::IsWon(now)) return std::string("it is won already");
 
+    if (stored.moves.size() % 2 != 0) return std::string("its last move has no destination");
+    const std::vector<MoveBallData> moves = History(stored);
+
     // Back to where the moves began, then forward again: each must have been a legal move there.
     BoardState start = now;
-    for (std::size_t i = stored.moves.size(); i-- > 0;) {
-        std::optional<BoardState> before = BoardRules::Undo(start, stored.moves[i]);
-        if (!before) return MoveText(i, stored.moves[i]) + " cannot be taken back";
+    for (std::size_t i = moves.size(); i-- > 0;) {
+        std::optional<BoardState> before = BoardRules::Undo(start, moves[i]);
+        if (!before) return MoveText(i, moves[i]) + " cannot be taken back";
         start = std::move(*before);
     }
     for (const TubeState& tube : start.tubes)
         if (static_cast<int>(tube.balls.size()) > tube.capacity) return std::string("its moves begin on an overfull tube");
     BoardState replay = start;
-    for (std::size_t i = 0; i < stored.moves.size(); ++i) {
-        if (!BoardRules::IsLegal(replay, stored.moves[i], rule)) return MoveText(i, stored.moves[i]) + " is not a legal move";
-        replay = *BoardRules::Apply(replay, stored.moves[i]);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        if (!BoardRules::IsLegal(replay, moves[i], rule)) return MoveText(i, moves[i]) + " is not a legal move";
+        replay = *BoardRules::Apply(replay, moves[i]);
     }
     return std::nullopt;
 }

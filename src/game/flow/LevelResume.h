@@ -9,6 +9,7 @@
 //                                         not won, and moves that take it back, one by one, to
 //                                         a start from which each was a legal move
 //   BoardOf(stored)                       the board it describes (the scene's tube layout)
+//   History(stored)                       its moves as the board keeps them
 
 #include <optional>
 #include <string>
@@ -23,5 +24,6 @@ namespace LevelResume {
 LevelInProgress Capture(int level, LevelSprite& board, bool colourRemoved);
 std::optional<std::string> Check(const LevelInProgress& stored, ColourRule rule);
 BoardState BoardOf(const LevelInProgress& stored);
+std::vector<MoveBallData> History(const LevelInProgress& stored);
 
 }  // namespace LevelResume

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/records/LevelData.h"
-#include "game/records/LevelDataFields.h"
+#include "game/records/LevelDataFields.h"  // the board's LevelData
 #include "platform/json/RecordFields.h"
 
 struct LevelInProgress {
@@ -17,7 +17,9 @@ struct LevelInProgress {
     bool bonusShown = false;
     std::vector<int> bonusBalls;  // the extra tube now, top first
     bool colourRemoved = false;
-    std::vector<MoveBallData> moves;  // the undo history, oldest first
+    // The undo history, oldest first: the start tube and the destination tube of each move in
+    // turn. One flat list keeps a long history short and quick to write, as it is at every move.
+    std::vector<int> moves;
 };
 
 template <>

@@ -21,7 +21,7 @@ LevelInProgress Playing() {
     stored.board.tubeData = {{{0, 0, 1, 0}}, {{1, 1}}, {{0}}, {}};
     stored.bonusShown = true;
     stored.bonusBalls = {1};
-    stored.moves = {{2, 0}, {1, BoardLimits::REGULAR_TUBES}};
+    stored.moves = {2, 0, 1, BoardLimits::REGULAR_TUBES};
     return stored;
 }
 
@@ -48,10 +48,12 @@ TEST(LevelResume, TheRulesTakeAPlayedBoardBackThroughItsMovesAndRefuseWhatNoPlay
              s.moves.clear();
          },
          ColourRule::Match, "won already"},
-        {"a move whose tube is empty now", [](LevelInProgress& s) { s.moves.push_back({0, 3}); }, ColourRule::Match,
+        {"a move whose tube is empty now", [](LevelInProgress& s) { s.moves.insert(s.moves.end(), {0, 3}); }, ColourRule::Match,
          "move 3 (0 -> 3) cannot be taken back"},
         {"moves that begin on an overfull tube",
-         [](LevelInProgress& s) { s.moves.insert(s.moves.begin(), {{0, 2}, {0, 2}}); }, ColourRule::Match, "overfull"},
+         [](LevelInProgress& s) { s.moves.insert(s.moves.begin(), {0, 2, 0, 2}); }, ColourRule::Match, "overfull"},
+        {"a move without its destination", [](LevelInProgress& s) { s.moves.push_back(0); }, ColourRule::Match,
+         "no destination"},
         {"a colour id without a look", [](LevelInProgress& s) { s.bonusBalls = {BoardLimits::BALL_LOOKS}; },
          ColourRule::Match, "has no look"},
     };
@@ -71,7 +73,7 @@ TEST(LevelResume, AMoveOntoAnotherColourStandsOnlyWithoutTheColourRule) {
     stored.board.tubeData = {{{1, 0, 0, 1}}, {{1, 1}}, {{0, 0}}, {}};
     stored.bonusShown = false;
     stored.bonusBalls.clear();
-    stored.moves = {{1, 0}};
+    stored.moves = {1, 0};
     EXPECT_EQ(LevelResume::Check(stored, ColourRule::Free), std::nullopt);
     const auto reason = LevelResume::Check(stored, ColourRule::Match);
     ASSERT_TRUE(reason.has_value());

@@ -161,7 +161,7 @@ async function main() {
     });
     // A phone-shaped page that takes touches.
     const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 1, hasTouch: true });
-    const page = await context.newPage();
+    let page = await context.newPage();
     const problems = [];
     page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
     page.on('pageerror', (e) => problems.push(String(e)));
@@ -234,6 +234,34 @@ async function main() {
     await page.screenshot({ path: path.join(outFolder, 'web-reloaded.png') });
     if (after.level === level) fail(`after the reload the page is on ${after.level} again, not the next level`);
     figures.levels = { played: level, afterReload: after.level };
+
+    // The level in progress: a dealt level a move in comes back after a reload, and in a new tab
+    // once the tab was closed, with its move still there to undo.
+    await command(page, { cmd: 'set', type: 'PlayerSecret', fields: { level: 4 } });
+    await command(page, { cmd: 'tap', path: 'GamePlayUI/TopButtons/buttonReplay' });
+    await command(page, { cmd: 'wait', seconds: 3 });
+    await command(page, { cmd: 'ad', action: 'close' });
+    const [from, to] = (await solution(page))[0];
+    const savedBeforeMove = await page.evaluate(() => window.huestack.saved());
+    await command(page, { cmd: 'tap_tube', index: from });
+    await command(page, { cmd: 'tap_tube', index: to });
+    const played = await command(page, { cmd: 'board' });
+    await waitFor(page, (n) => window.huestack.saved() > n && !window.huestack.saving(), savedBeforeMove, 'the save after the move');
+    const resumed = async (tab, when) => {
+      await waitFor(tab, () => window.huestack && window.huestack.firstFrameMs !== null, undefined, `the first frame ${when}`);
+      const back = await command(tab, { cmd: 'board' });
+      if (!back.restored || JSON.stringify(back.tubes) !== JSON.stringify(played.tubes) || back.moveCount !== played.moveCount)
+        fail(`${when} the board is ${JSON.stringify(back.tubes)} (restored ${back.restored}, ${back.moveCount} moves), ` +
+             `not the one left: ${JSON.stringify(played.tubes)} (${played.moveCount} moves)`);
+      await waitFor(tab, () => !window.huestack.saving(), undefined, `the save ${when}`);
+    };
+    await page.reload();
+    await resumed(page, 'after the reload');
+    await page.close();
+    page = await context.newPage();
+    await page.goto(address);
+    await resumed(page, 'in a new tab');
+    figures.levelInProgress = { level: played.level, moves: played.moveCount, keptOver: ['reload', 'closed tab'] };
 
     if (process.env.HUESTACK_NATIVE) {
       const expected = nativeAnswers(process.env.HUESTACK_NATIVE);

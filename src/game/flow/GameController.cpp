@@ -588,7 +588,8 @@ void GameController::KeepBoard() {
     auto* data = GetDataController();
     auto player = GetPlayerSecret();
     LevelSprite* board = Board();
-    if (!data || !player || !board) return;
+    // A won board is forgotten by the win (a level start's booster can win it before it is kept).
+    if (!data || !player || !board || IsWinScreenUp()) return;
     // The tutorial's hints follow its own deal step by step: its levels start again.
     if (GetGame()->isTutorial) {
         data->ForgetLevelInProgress();
@@ -604,7 +605,7 @@ void GameController::KeepLoadedLevel() {
 }
 
 void GameController::OnBoardMoved() {
-    if (!KeepsLevelInProgress() || !m_IsAwake || IsWinScreenUp()) return;
+    if (!KeepsLevelInProgress() || !m_IsAwake || IsWinScreenUp()) return;  // the winning move: forgotten
     KeepBoard();
     if (auto* data = GetDataController()) data->FlushStore();
 }

@@ -5,13 +5,17 @@
 // the game scene.
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 
 #include "devtools/DeveloperKeys.h"
 #include "app/GameScene.h"
 #include "devtools/DevToolsSettings.h"
 #include "app/Options.h"
+#include "board/BoardSceneValues.h"
 #include "game/config/GameConfig.h"
+#include "platform/sdk/AdNetworkSettings.h"
+#include "services/hub/ServicesConfig.h"
 
 namespace app {
 
@@ -22,8 +26,23 @@ struct GameStart {
     DevToolsSettings devtools;
 };
 
+// What every start reads from the assets folder, loaded and checked.
+struct GameAssets {
+    GameConfig config;
+    BoardSceneValues board;
+    std::shared_ptr<const ZEQ::ServicesConfig> services;
+    Platform::Sdk::AdNetworkSettings adNetwork;
+    DevToolsSettings devtools;
+};
+
+// Nothing when a file is broken (every error went to `errors`).
+std::optional<GameAssets> LoadGameAssets(const Options& options, std::ostream& errors);
+
 // Nothing when the configuration is broken (the errors went to `errors`).
 std::optional<GameStart> StartGame(const Options& options, std::ostream& errors);
+// The same start from assets loaded before (a program that starts many games reads them once);
+// the game gets its own copies, so nothing it changes reaches the next start.
+std::optional<GameStart> StartGame(const Options& options, const GameAssets& assets, std::ostream& errors);
 
 // The seed of a run: --seed, else 0 headless (repeatable) and the clock in the window.
 std::int64_t RunSeed(const Options& options, bool windowed);

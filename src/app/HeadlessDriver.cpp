@@ -26,6 +26,7 @@
 #include "framework/Pool.h"
 #include "game/flow/ABTestController.h"
 #include "game/flow/BoardSearch.h"
+#include "game/flow/GameController.h"
 #include "game/flow/GameHints.h"
 #include "game/records/PlayerSecret.h"
 #include "framework/storage/EncryptedPrefsUtility.h"
@@ -693,7 +694,8 @@ Json HeadlessDriver::Board() const {
             {"shown", shown},      {"tapEnabled", tap},                 {"lifted", lifted},
             {"moveCount", board->MoveCount()}, {"bonusShown", bonusShown}, {"dimmed", dimmed},
             {"positions", positions}, {"ballPositions", balls}, {"screenPositions", screen},
-            {"ballScreenPositions", ballScreen}, {"won", board->CheckWinGame()}, {"fewestSearch", fewestSearch}};
+            {"ballScreenPositions", ballScreen}, {"won", board->CheckWinGame()}, {"fewestSearch", fewestSearch},
+            {"restored", m_Scene.game && m_Scene.game->BoardRestored()}};
 }
 
 Json HeadlessDriver::Solve(const nlohmann::json& command) const {

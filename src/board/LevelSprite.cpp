@@ -110,6 +110,7 @@ void LevelSprite::MoveBallToDifferentTube(BallSprite* ballSprite, TubeSprite* de
         Notify(onTubeComplete, destinationTube);
     // Asked again: the completion handler may have changed the board.
     if (CheckWinGame()) Notify(onGameOver);
+    if (!isUndo) Notify(onMoved);
 }
 
 bool LevelSprite::CheckCompleteTube(TubeSprite* tubeSprite) {
@@ -175,6 +176,24 @@ bool LevelSprite::SetLevelData(const LevelData& data) {
             if (ball) tube->listBall.push_back(ball);
         }
     }
+    return true;
+}
+
+bool LevelSprite::RestorePlay(bool bonusShown, const std::vector<int>& bonusBalls, std::vector<MoveBallData> history) {
+    if ((bonusShown || !bonusBalls.empty()) &&
+        (!tubeBonus4Ball || static_cast<int>(bonusBalls.size()) > tubeBonus4Ball->MaxBallInTube())) {
+        Engine::Log::Error("LevelSprite: the extra tube cannot take " + Str(static_cast<int>(bonusBalls.size())) + " balls");
+        return false;
+    }
+    if (bonusShown) {
+        SetupNumberTube(m_LevelData.numberTube, 1);
+        EnableAllTube(true);
+    }
+    const int count = static_cast<int>(bonusBalls.size());
+    for (int j = 0; j < count; ++j)
+        if (BallSprite* ball = CreateBall(bonusBalls[static_cast<std::size_t>(j)], *tubeBonus4Ball, count - 1 - j))
+            tubeBonus4Ball->listBall.push_back(ball);
+    m_ListMoveBallData = std::move(history);
     return true;
 }
 

@@ -42,6 +42,7 @@ public:
     std::function<void(int)> onIllegalDrop;           // a lifted ball was refused by that tube (it shakes)
     std::function<void()> onLift;                     // a tap lifted a ball (not the one a refusal lifts)
     std::function<void()> onSettle;                   // a tap put a lifted ball down: moved or put back
+    std::function<void()> onMoved;                    // a move was recorded (after its completion and win notices)
 
     // ---- tubes and state -------------------------------------------------------------------
     // Every tube below the board, hidden ones and the bonus tube included, in tree order;
@@ -84,6 +85,10 @@ public:
     // breaks the limits is refused as a whole: false, the old level stays, the reason is logged.
     bool SetLevelData(const LevelData& data);
     void ResetBallIndex();  // every ball takes the look of its colour again (after a theme change)
+    // After SetLevelData of a level as it stood: the extra tube shown (or not) with those balls
+    // (top first), and the moves undo can take back. False (logged, nothing changed) when the
+    // board has no extra tube or the balls do not fit it; the history is not checked here.
+    bool RestorePlay(bool bonusShown, const std::vector<int>& bonusBalls, std::vector<MoveBallData> history);
 
     // ---- layout and dimming ------------------------------------------------------------------
     // How the shown tubes stand: rowCount centred rows, each spread over -halfWidth .. +halfWidth

@@ -1,7 +1,8 @@
 // The browser test of the web build: Debian's Chromium (WebGL 2 on SwiftShader) driven by
 // Playwright. It opens the page, plays the first tutorial level with taps where the tubes are
 // drawn (the driver in the page only tells where they are and what they hold), checks
-// the win screen, reloads and finds the next level kept. It writes a screenshot and the page's
+// the win screen, reloads and finds the next level kept, then finds a dealt level a move in kept
+// over a reload and a closed tab. It writes a screenshot and the page's
 // figures (first frame, download size, frame time) as JSON lines.
 //
 //   node web/test/play.mjs PAGE_FOLDER OUT_FOLDER
@@ -161,7 +162,7 @@ async function main() {
     });
     // A phone-shaped page that takes touches.
     const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 1, hasTouch: true });
-    const page = await context.newPage();
+    let page = await context.newPage();
     const problems = [];
     page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
     page.on('pageerror', (e) => problems.push(String(e)));
@@ -244,6 +245,31 @@ async function main() {
       }
       figures.sameAnswersAsHeadless = SCENARIO.length;
     }
+
+    // The level in progress: a dealt level a move in comes back after a reload straight after the
+    // move (IndexedDB's copy not waited for), and in a new tab once the tab was closed.
+    await command(page, { cmd: 'set', type: 'PlayerSecret', fields: { level: 4 } });
+    await command(page, { cmd: 'tap', path: 'GamePlayUI/TopButtons/buttonReplay' });
+    await command(page, { cmd: 'wait', seconds: 3 });
+    await command(page, { cmd: 'ad', action: 'close' });
+    const [from, to] = (await solution(page))[0];
+    await command(page, { cmd: 'tap_tube', index: from });
+    await command(page, { cmd: 'tap_tube', index: to });
+    const played = await command(page, { cmd: 'board' });
+    const resumed = async (tab, when) => {
+      await waitFor(tab, () => window.huestack && window.huestack.firstFrameMs !== null, undefined, `the first frame ${when}`);
+      const back = await command(tab, { cmd: 'board' });
+      if (!back.restored || JSON.stringify(back.tubes) !== JSON.stringify(played.tubes) || back.moveCount !== played.moveCount)
+        fail(`${when} the board is ${JSON.stringify(back.tubes)} (restored ${back.restored}, ${back.moveCount} moves), ` +
+             `not the one left: ${JSON.stringify(played.tubes)} (${played.moveCount} moves)`);
+    };
+    await page.reload();
+    await resumed(page, 'after the reload');
+    await page.close();
+    page = await context.newPage();
+    await page.goto(address);
+    await resumed(page, 'in a new tab');
+    figures.levelInProgress = { level: played.level, moves: played.moveCount, keptOver: ['reload', 'closed tab'] };
     figures.recordBefore = record;
     figures.recordAfter = kept;
     if (problems.length) figures.consoleErrors = problems;

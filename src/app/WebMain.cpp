@@ -106,10 +106,8 @@ EMSCRIPTEN_KEEPALIVE void huestack_start() {
     page.start = app::StartGame(options, std::cerr);
     if (!page.start) return;
 
-    Engine::Ref<devtools::DeveloperKeys> keys(page.start->keys);
-    page.window->SetKeyHandler([keys](int key) {
-        if (devtools::DeveloperKeys* s = keys.Get(); s && key > 0 && key < 128) s->Key(std::string(1, static_cast<char>(key)));
-    });
+    const auto keys = app::KeyRoute(*page.start);
+    page.window->SetKeyHandler([keys](const std::string& name) { keys(name); });
     Engine::Ref<ZEQModules::CheatCode> panel(page.start->scene.cheatCode);
     page.window->SetGuiHandler([panel] {
         if (ZEQModules::CheatCode* p = panel.Get()) p->DrawGui();
@@ -120,10 +118,7 @@ EMSCRIPTEN_KEEPALIVE void huestack_start() {
     });
 
     page.driver = std::make_unique<app::HeadlessDriver>(page.start->scene);
-    page.driver->onKey = [keys](const std::string& key) {
-        devtools::DeveloperKeys* s = keys.Get();
-        return s && s->Key(key);
-    };
+    page.driver->onKey = keys;
     Desktop::BrowserPage::Start(*page.window, &SaveChangedProgress);
 }
 

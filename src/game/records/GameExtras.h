@@ -1,6 +1,6 @@
 #pragma once
 // Switches for our own player features beyond the core game: hints, the fewest-moves star,
-// solvable deals only and the settings gear. Read from config/game_extras.json at start into one
+// solvable deals only, the settings gear and play by keys. Read from config/game_extras.json at start into one
 // shared instance (Pool::Get<GameExtras>()); never stored. Every switch defaults to off, so code
 // and tests that never load the file play the core game, as does the file with every switch off.
 
@@ -12,6 +12,7 @@ struct GameExtras {
     bool fewestMoves = false;        // the win screen's fewest-moves line and star
     bool solvableDealsOnly = false;  // a generated deal proved unsolvable is dealt again
     bool settingsButton = false;     // the settings gear in the top bar
+    bool keyboard = false;           // play by keys: a focus ring, and the page's spoken board
 };
 
 template <>
@@ -25,6 +26,7 @@ struct Records::Description<GameExtras> {
                 Member("fewestMoves", &GameExtras::fewestMoves),
                 Member("solvableDealsOnly", &GameExtras::solvableDealsOnly),
                 Member("settingsButton", &GameExtras::settingsButton),
+                Member("keyboard", &GameExtras::keyboard),
             }};
         return type;
     }

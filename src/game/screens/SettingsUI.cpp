@@ -56,6 +56,7 @@ void SettingsUI::Update() {
         caption->transform().SetLocalPosition(p);
         m_CaptionShifted = gear;
     }
+    if (textKeys) textKeys->gameObject()->SetActive(ZEQ::Pool::Get<GameExtras>()->keyboard);
     if (!IsOpen()) return;
     Show(toggleSound, settings->sound);
     Show(toggleSymbols, settings->symbols);

@@ -79,6 +79,7 @@ public:
     // What has focus, if anything may (the ring shows over it once a key was pressed).
     std::optional<Target> Focused();
     bool RingShown() const;
+    std::optional<std::string> FocusPath() { return Focused() ? std::optional<std::string>(m_Focus) : std::nullopt; }
 
 protected:
     void OnGUI() override;  // the focus stays on something shown, the ring over it

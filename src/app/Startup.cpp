@@ -161,6 +161,7 @@ std::function<KeyResult(const std::string&)> KeyRoute(const GameStart& start) {
             KeyResult r;
             r.taken = developer && developer->Key(name);
             r.did = r.taken ? "developer" : "nothing";
+            if (KeyboardPlay* player = keyboard.Get()) r.focus = player->FocusPath();
             return r;
         }
         KeyboardPlay* player = keyboard.Get();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/BoardSpeech.h"
 #include "app/GameScene.h"
 #include "app/HeadlessDriver.h"
 #include "app/Options.h"
@@ -57,6 +58,23 @@ void SaveChangedProgress() {
     if (progress == page.savedProgress) return;
     page.start->scene.data->SaveData();
     page.savedProgress = progress;
+}
+
+// A sentence for a screen reader: the page puts it into its live region (web/index.html).
+EM_JS(void, SayInPage, (const char* sentence), {
+    if (Module.huestackSay) Module.huestackSay(UTF8ToString(sentence));
+});
+
+// What the game said since the last frame, into the page.
+void SaySpoken() {
+    Page& page = State();
+    if (!page.start || !page.start->scene.speech) return;
+    for (const std::string& sentence : page.start->scene.speech->Take()) SayInPage(sentence.c_str());
+}
+
+void BeforeFrame() {
+    SaveChangedProgress();
+    SaySpoken();
 }
 
 // The data folder is IndexedDB's copy, read in before the game starts; every preference flush
@@ -119,7 +137,7 @@ EMSCRIPTEN_KEEPALIVE void huestack_start() {
 
     page.driver = std::make_unique<app::HeadlessDriver>(page.start->scene);
     page.driver->onKey = keys;
-    Desktop::BrowserPage::Start(*page.window, &SaveChangedProgress);
+    Desktop::BrowserPage::Start(*page.window, &BeforeFrame);
 }
 
 // One driver command line; the answer line stays valid until the next call. Frames a command

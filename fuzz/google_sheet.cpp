@@ -25,13 +25,13 @@ void Sheet(const std::string& text, bool skipFirstLine) {
         fuzz::Check(error.size() <= 300, "the reason does not quote the sheet");
         return;
     }
-    fuzz::Check(table->rows.size() == table->lines.size(), "every row has its line");
-    fuzz::Check(skipFirstLine || !table->rows.empty(), "a parsed sheet has its header");
-    for (std::size_t i = 0; i < table->rows.size(); ++i) {
-        fuzz::Check(table->lines[i] >= 1 && (i == 0 || table->lines[i] > table->lines[i - 1]), "rows go down the text");
-        if (!skipFirstLine) fuzz::Check(table->rows[i].size() <= table->rows[0].size(), "no row is longer than the header");
-        for (const std::string& cell : table->rows[i])
-            fuzz::Check(cell.find_first_of("\"\\\r") == std::string::npos, "quotes, backslashes and CRs are gone from cells");
+    fuzz::Check(skipFirstLine || !table->Empty(), "a parsed sheet has its header");
+    for (std::size_t i = 0; i < table->RowCount(); ++i) {
+        fuzz::Check(table->Line(i) >= 1 && (i == 0 || table->Line(i) > table->Line(i - 1)), "rows go down the text");
+        if (!skipFirstLine) fuzz::Check(table->CellCount(i) <= table->CellCount(0), "no row is longer than the header");
+        for (std::size_t c = 0; c < table->CellCount(i); ++c)
+            fuzz::Check(table->Cell(i, c).find_first_of("\"\\\r") == std::string_view::npos,
+                        "quotes, backslashes and CRs are gone from cells");
     }
     if (skipFirstLine) return;
     const auto mapped = GoogleSheetUtility::MapTable(*table, Records::ShapeOf<DifficultyConfig>(), "DifficultyConfig", error);
@@ -40,7 +40,7 @@ void Sheet(const std::string& text, bool skipFirstLine) {
         return;
     }
     fuzz::Check(mapped->field == "config", "the table fills the first list");
-    fuzz::Check(mapped->list.size() + 1 == table->rows.size(), "one record per row after the header");
+    fuzz::Check(mapped->list.size() + 1 == table->RowCount(), "one record per row after the header");
     // What the mapping made reads back as the record it is.
     Records::Json content = {{"config", mapped->list}};
     DifficultyConfig read;

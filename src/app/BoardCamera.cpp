@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/SceneAnchors.h"
 #include "board/LevelSprite.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
@@ -35,12 +36,15 @@ Render::Bounds ClearOfScreens(Render::Bounds box, const glm::vec3& viewDirection
 }
 }  // namespace
 
-std::optional<Render::Bounds> BoardViewBounds(LevelSprite& board) {
+std::optional<Render::Bounds> BoardViewBounds(LevelSprite& board, bool pointerOverLiftedBall) {
     std::optional<Render::Bounds> box;
     for (TubeSprite* tube : board.ListTubeSprites()) {
         if (!tube->gameObject()->ActiveInHierarchy()) continue;
         const glm::vec3 p = tube->transform().Position();
-        const float top = std::max(p.y + Render::TubeShape::TOP, tube->LiftPosition().y + BALL_RADIUS);
+        // Room for the pointer the tutorial or the hint may show over the tube, so it never
+        // reaches under the screens above the board.
+        const float pointer = pointerOverLiftedBall ? tube->LiftPosition().y + BALL_RADIUS : p.y + Render::TubeShape::TOP;
+        const float top = std::max(tube->LiftPosition().y + BALL_RADIUS, pointer + TubePointer::GAP + TubePointer::Reach());
         const glm::vec3 low{p.x - Render::TubeShape::RADIUS, p.y + Render::TubeShape::BOTTOM, p.z - Render::TubeShape::RADIUS};
         const glm::vec3 high{p.x + Render::TubeShape::RADIUS, top, p.z + Render::TubeShape::RADIUS};
         if (!box) {
@@ -64,8 +68,9 @@ Render::Camera* AddBoardCamera(LevelSprite* board, const glm::vec4& clearColor, 
     fit->bounds = [watched, direction, band = std::move(band)]() -> std::optional<Render::Bounds> {
         LevelSprite* b = watched.Get();
         if (!b) return std::nullopt;
-        auto box = BoardViewBounds(*b);
-        if (box && band) box = ClearOfScreens(*box, direction, band());
+        const ScreenBand covered = band ? band() : ScreenBand{};
+        auto box = BoardViewBounds(*b, covered.pointerOverLiftedBall);
+        if (box && band) box = ClearOfScreens(*box, direction, covered);
         return box;
     };
     return camera;

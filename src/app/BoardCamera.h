@@ -12,14 +12,18 @@ class LevelSprite;
 
 namespace app {
 
-// The box around the board's shown tubes, from the bottom of the glass to the top of a lifted
-// ball; nothing when no tube is shown.
-std::optional<Render::Bounds> BoardViewBounds(LevelSprite& board);
+// The box around the board's shown tubes, from the bottom of the glass to the top of a pointer
+// over a tube's mouth, or with `pointerOverLiftedBall` over a ball lifted from it; nothing when
+// no tube is shown.
+std::optional<Render::Bounds> BoardViewBounds(LevelSprite& board, bool pointerOverLiftedBall = false);
 
-// The shares of the screen's height that the screens cover above and below the board.
+// The shares of the screen's height that the screens cover above and below the board, and
+// whether a pointer may stand over a lifted ball (the tutorial's, which stays on its tube while
+// the player lifts from it; the hint's moves on to the target).
 struct ScreenBand {
     float top = 0.0f;
     float bottom = 0.0f;
+    bool pointerOverLiftedBall = false;
 };
 
 // Adds the camera object (a scene root) that looks at `board`, clearing to `clearColor`, and

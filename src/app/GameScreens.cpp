@@ -49,7 +49,6 @@ constexpr glm::vec4 GOLD{0.99f, 0.77f, 0.22f, 1.0f};
 constexpr glm::vec4 CORAL{0.96f, 0.42f, 0.38f, 1.0f};
 constexpr glm::vec4 INK{0.27f, 0.11f, 0.05f, 1.0f};
 constexpr glm::vec4 SHADE{0.02f, 0.03f, 0.08f, 0.74f};
-constexpr float POINTER_LEAN = 30.0f;  // degrees about x
 
 GameObject* Stretched(GameObject& parent, const std::string& name, float inset = 0.0f) {
     GameObject* object = parent.CreateChild(name);
@@ -155,7 +154,7 @@ GroupGamePlayUI* BuildPlayScreen() {
         IconButton(*bottom, "buttonShowAdAddTube", {0.5f, 0.5f}, {0.5f, 0.5f}, BUTTON, {0, 0}, BOOSTER, UI::Icon::AddTube);
     GameObject* addTube = ui->buttonShowAdAddTube->gameObject();
     Caption(*addTube, "+1 TUBE");
-    AdMark(*addTube, 66);
+    ui->buttonShowAdAddTubeAdMark = AdMark(*addTube, 66);
     GameObject* addTubeOff = Stretched(*addTube, "buttonShowAdAddTubeDisable");
     ui->buttonShowAdAddTubeDisable = Fill(*addTubeOff, DISABLED, UI::ImageShape::RoundedRect, BUTTON * 0.28f);
 
@@ -165,7 +164,7 @@ GroupGamePlayUI* BuildPlayScreen() {
     GameObject* removeIcon = Widget(*remove, "buttonRemoveBallIcon", {0.5f, 0.5f}, {0.5f, 0.5f}, {106, 106}, {0, 0});
     ui->buttonRemoveBallIcon = IconImage(*removeIcon, UI::Icon::RemoveBall, WHITE);
     Caption(*remove, "CLEAR COLOUR");
-    AdMark(*remove, 66);
+    ui->buttonShowAdRemoveBallAdMark = AdMark(*remove, 66);
     GameObject* removeOff = Stretched(*remove, "buttonShowAdRemoveBallDisable");
     ui->buttonShowAdRemoveBallDisable = Fill(*removeOff, DISABLED, UI::ImageShape::RoundedRect, BUTTON * 0.28f);
 
@@ -177,11 +176,15 @@ GroupGamePlayUI* BuildPlayScreen() {
     ui->buttonHint->gameObject()->SetActive(false);
     BuildNoMovesBanner(*root, *ui);
 
-    // A short note above the helps ("Nothing to undo"); it takes no press and fades by itself.
-    GameObject* note = Widget(*root, "Message", {0.5f, 0.0f}, {0.5f, 0.0f}, {860, 96}, {0, 540});
-    ui->message = Fill(*note, PANEL, UI::ImageShape::RoundedRect, 48);
+    // A short note ("Nothing to undo", "This deal cannot be won...") in the top bar, over the
+    // level caption: clear of the board, so it never hides a ball, and opaque, so it reads on
+    // any water and either theme. It takes no press and fades by itself.
+    constexpr glm::vec2 NOTE{500, 130};  // the caption's height, three lines of its text; clear of the gear and skip
+    GameObject* note = Widget(*root, "Message", {0.0f, 0.0f}, {0.5f, 0.5f}, NOTE, {0, 0});
+    note->AddComponent<CentredOver>()->target = level->GetComponent<UI::RectTransform>();
+    ui->message = Fill(*note, palette::PANEL, UI::ImageShape::RoundedRect, 40);
     ui->message->raycastTarget = false;
-    ui->textMessage = Label(*Stretched(*note, "textMessage"), "", 44, WHITE);
+    ui->textMessage = Label(*Widget(*note, "textMessage", {0.5f, 0.5f}, {0.5f, 0.5f}, {NOTE.x - 32, NOTE.y}, {0, 0}), "", 36, WHITE);
     note->SetActive(false);
 
     // The strips behind the bottom banner; the game sizes them once the ad service is up. The
@@ -250,10 +253,10 @@ GameObject* HintStep(GameObject& set, const std::string& name, LevelSprite& boar
     anchor->board = &board;
     anchor->tubeIndex = tube;
     GameObject* pointer = step->CreateChild("pointer");
-    pointer->transform().SetLocalScale(glm::vec3(0.8f));
+    pointer->transform().SetLocalScale(glm::vec3(TubePointer::SCALE));
     // Leaning its tail away from the camera, which looks down at the board: seen side on, it
     // reads as an arrow; upright, it was seen from above, head first, like a pin.
-    pointer->transform().SetLocalEulerAngles(glm::vec3(POINTER_LEAN, 0.0f, 0.0f));
+    pointer->transform().SetLocalEulerAngles(glm::vec3(TubePointer::LEAN, 0.0f, 0.0f));
     auto* shape = pointer->AddComponent<Render::MeshRenderer>();
     shape->shape = Render::Shape::Pointer;
     shape->material = pointerMaterial;
@@ -305,8 +308,8 @@ HintSprite* BuildHint(LevelSprite& board, GroupGamePlayUI& playScreen) {
         anchor->board = &board;
         anchors.push_back(anchor);
         GameObject* pointer = step->CreateChild("pointer");
-        pointer->transform().SetLocalScale(glm::vec3(0.8f));
-        pointer->transform().SetLocalEulerAngles(glm::vec3(POINTER_LEAN, 0.0f, 0.0f));
+        pointer->transform().SetLocalScale(glm::vec3(TubePointer::SCALE));
+        pointer->transform().SetLocalEulerAngles(glm::vec3(TubePointer::LEAN, 0.0f, 0.0f));
         auto* shape = pointer->AddComponent<Render::MeshRenderer>();
         shape->shape = Render::Shape::Pointer;
         shape->material = material;
@@ -429,6 +432,8 @@ std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen, Engine::Gam
     const Engine::Ref<Engine::GameObject> words(tutorial);
     return [caption, helps, scaler, words, hasTutorial = tutorial != nullptr] {
         ScreenBand band;
+        const bool tutorialShown = !hasTutorial || (words.Get() && words.Get()->ActiveInHierarchy());
+        band.pointerOverLiftedBall = tutorialShown;
         const float height = static_cast<float>(Engine::Screen::Height());
         if (!(height > 0.0f)) return band;
         if (const UI::RectTransform* rect = caption.Get()) {
@@ -436,8 +441,7 @@ std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen, Engine::Gam
             float lowest = 0.0f;
             for (const glm::vec2& corner : quad.corner) lowest = std::max(lowest, corner.y);
             const float scale = scaler.Get() ? scaler.Get()->ScaleFactor() : 1.0f;
-            const bool wordsShown = !hasTutorial || (words.Get() && words.Get()->ActiveInHierarchy());
-            band.top = (lowest + (wordsShown ? WORDS_BELOW_CAPTION * scale : 0.0f)) / height;
+            band.top = (lowest + (tutorialShown ? WORDS_BELOW_CAPTION * scale : 0.0f)) / height;
         }
         if (const UI::RectTransform* rect = helps.Get()) {
             const auto quad = rect->ScreenQuad();

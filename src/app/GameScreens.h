@@ -39,8 +39,8 @@ struct ScreenHandles {
 ScreenHandles BuildScreens(LevelSprite& board);
 
 // What the play screen covers above the board (the caption, and room for the tutorial's words
-// below it while the tutorial object shows) and below it (the helps and the banner), read from
-// its widgets as laid out now.
+// below it while the tutorial object shows, when its pointer may also stand over a lifted ball)
+// and below it (the helps and the banner), read from its widgets as laid out now.
 std::function<ScreenBand()> CoveredBand(GroupGamePlayUI& playScreen, Engine::GameObject* tutorial = nullptr);
 
 // The water surface's controller, set up on `object` (below the dispatcher) for `waveMesh`.

@@ -110,6 +110,7 @@ HeadlessDriver::~HeadlessDriver() { Engine::Log::RemoveSink(m_Log); }
 void HeadlessDriver::RunFrames(std::int64_t n) {
     auto& world = Engine::World::Instance();
     for (std::int64_t i = 0; i < n; ++i) {
+        if (stopRequested && stopRequested()) break;
         world.Step(FRAME_STEP);
         ++m_Frames;
     }
@@ -183,7 +184,7 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
         // The game's own clock, as a developer tool would set it (0 stops scaled time; real time goes on).
         auto scale = command.find("scale");
         if (scale == command.end() || !scale->is_number() || !std::isfinite(scale->get<double>()) ||
-            scale->get<double>() < 0 || scale->get<double>() > 100)
+            scale->get<double>() < 0 || scale->get<double>() > ZEQModules::CheatCode::MAX_TIME_SCALE)
             return Error("time_scale needs \"scale\", a number from 0 to 100");
         Engine::Time::SetTimeScale(scale->get<float>());
         return {{"ok", true}, {"timeScale", Engine::Time::TimeScale()}};
@@ -646,12 +647,21 @@ Json HeadlessDriver::Board() const {
         if (board->SelectingBall() && board->SelectingBall()->currentTube == tube) lifted = tube->tubeIndex;
     }
     const bool bonusShown = board->tubeBonus4Ball && board->tubeBonus4Ball->gameObject()->ActiveSelf();
+    Json fewestSearch = nullptr;
+    if (const GameHints* hints = m_Scene.hints; hints && hints->FewestSearch()) {
+        const SolveResult& r = *hints->FewestSearch();
+        fewestSearch = {{"fewest", r.status == SolveStatus::Solved ? Json(r.moves.size()) : Json(nullptr)},
+                        {"solvable", r.status == SolveStatus::Undecided ? Json(nullptr)
+                                                                       : Json(r.status == SolveStatus::Solved)},
+                        {"undecided", r.status == SolveStatus::Undecided ? Json(r.reason) : Json(nullptr)},
+                        {"peakBytes", r.peakBytes}};
+    }
     return {{"ok", true},          {"level", ZEQ::Pool::Get<PlayerSecret>()->LevelName()},
             {"numberTube", board->NumberTube()}, {"tubes", tubes},
             {"shown", shown},      {"tapEnabled", tap},                 {"lifted", lifted},
             {"moveCount", board->MoveCount()}, {"bonusShown", bonusShown}, {"dimmed", dimmed},
             {"positions", positions}, {"ballPositions", balls}, {"screenPositions", screen},
-            {"won", board->CheckWinGame()}};
+            {"won", board->CheckWinGame()}, {"fewestSearch", fewestSearch}};
 }
 
 Json HeadlessDriver::Solve(const nlohmann::json& command) const {

@@ -56,6 +56,9 @@ public:
 
     // Where key presses go (KeyRoute: the developer keys and the player keys).
     std::function<KeyResult(const std::string&)> onKey;
+    // Asked before every frame: true (a stop signal came) ends the frames being run, so a long
+    // `frames` or `wait` does not hold up the quit.
+    std::function<bool()> stopRequested;
 
 private:
     nlohmann::ordered_json Dispatch(const std::string& cmd, const nlohmann::json& command);

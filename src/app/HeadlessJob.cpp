@@ -1,6 +1,7 @@
 #include "app/HeadlessJob.h"
 
 #include <iostream>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
@@ -35,7 +36,7 @@ nlohmann::ordered_json Summary(HeadlessDriver& driver, const SceneHandles& scene
 
 }  // namespace
 
-int RunHeadless(const Options& options, std::istream& in, std::ostream& out) {
+int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std::function<bool()> stopRequested) {
     // Added first, so the driver's `log` holds what the scene load wrote too.
     auto startLog = std::make_shared<Engine::CaptureSink>();
     Engine::Log::AddSink(startLog);
@@ -47,6 +48,7 @@ int RunHeadless(const Options& options, std::istream& in, std::ostream& out) {
     const SceneHandles& scene = start->scene;
 
     HeadlessDriver driver(scene, startLog);
+    driver.stopRequested = std::move(stopRequested);
     driver.onKey = KeyRoute(*start);
     if (options.frames) {
         driver.RunFrames(*options.frames);
@@ -55,7 +57,7 @@ int RunHeadless(const Options& options, std::istream& in, std::ostream& out) {
         return 0;
     }
     std::string line;
-    while (!driver.QuitRequested() && std::getline(in, line)) {
+    while (!driver.QuitRequested() && !(driver.stopRequested && driver.stopRequested()) && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         out << driver.HandleLine(line) << std::endl;
     }

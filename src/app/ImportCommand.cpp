@@ -84,8 +84,8 @@ bool Download(const ImportOptions& o, CsvTable& table, std::string& error) {
     bool ok = false;
     GoogleSheetUtility::DownLoadCsvEditor(
         o.sheet,
-        [&](const CsvTable& downloaded) {
-            table = downloaded;
+        [&](CsvTable&& downloaded) {
+            table = std::move(downloaded);
             answered = ok = true;
         },
         [&](const std::string& message) {
@@ -110,8 +110,8 @@ bool ReadCsv(const ImportOptions& o, CsvTable& table, std::string& error) {
     bool ok = false;
     GoogleSheetUtility::GetLocalCsv(
         o.csv,
-        [&](const CsvTable& read) {
-            table = read;
+        [&](CsvTable&& read) {
+            table = std::move(read);
             ok = true;
         },
         [&](const std::string& message) { error = message; });
@@ -135,7 +135,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     const bool read = o->sheet.empty() ? ReadCsv(*o, table, error) : Download(*o, table, error);
     if (!read) return Refuse(err, error, INPUT_ERROR);
 
-    const auto changes = GoogleSheetUtility::ParseCSVToScriptableObject(table, *asset, error);
+    const auto changes = GoogleSheetUtility::ParseCSVToScriptableObject(std::move(table), *asset, error);
     if (!changes) return Refuse(err, error, INPUT_ERROR);
     out << asset->Name() << " Change Count: " << *changes << "\n";
     if (o->dryRun) {

@@ -4,14 +4,20 @@
 //   ViewBackdrop  a unit quad (or anything laid out in it) spread across a band of the view at a
 //                 fixed distance in front of the main camera; bottom and top are view heights from
 //                 -1 (bottom edge) to 1 (top edge)
-//   TubeAnchor    above a tube of the board, clear of a ball lifted from it (the tutorial's pointers)
+//   TubeAnchor    above a tube of the board, clear of a ball lifted from it (the tutorial's and
+//                 the hint's pointers)
 //   BoardAnchor   above the middle of the board's shown tubes (the win confetti)
+//   CentredOver   a widget of the screens centred on another one of the same canvas, wherever
+//                 that one is laid out (the play screen's note over the level caption)
 
 #include <glm/vec3.hpp>
 
 #include "platform/scene/Component.h"
 
 class LevelSprite;
+namespace UI {
+class RectTransform;
+}
 
 namespace app {
 
@@ -29,11 +35,22 @@ protected:
     void Update() override { Place(); }
 };
 
+// The pointer a tutorial or hint step shows over a tube: drawn at SCALE of its shape, leaning
+// its tail LEAN degrees away from the camera, its tip GAP above the tube's mouth, or above the
+// top of a ball lifted from the tube.
+struct TubePointer {
+    static constexpr float SCALE = 0.8f;
+    static constexpr float LEAN = 30.0f;
+    static constexpr float GAP = 0.3f;
+    // How far above its tip the pointer reaches at the top of its bob.
+    static float Reach();
+};
+
 class TubeAnchor : public Engine::Cloneable<TubeAnchor> {
 public:
     LevelSprite* board = nullptr;
     int tubeIndex = 0;
-    float height = 0.3f;  // the gap above the top of a ball lifted from the tube
+    float height = TubePointer::GAP;  // the gap between the tip and the mouth, or a lifted ball
 
     void Place();
 
@@ -50,6 +67,17 @@ public:
     void Place();
 
 protected:
+    void Update() override { Place(); }
+};
+
+class CentredOver : public Engine::Cloneable<CentredOver> {
+public:
+    UI::RectTransform* target = nullptr;
+
+    void Place();
+
+protected:
+    void OnEnable() override { Place(); }
     void Update() override { Place(); }
 };
 

@@ -14,6 +14,7 @@
 #include "board/BoardLimits.h"
 #include "board/generator/LevelText.h"
 #include "board/rules/BoardRules.h"
+#include "game/config/ConfigChecks.h"
 #include "platform/text/NumberText.h"
 
 namespace app {
@@ -85,8 +86,9 @@ int RunSolveCommand(const std::vector<std::string>& args, std::istream& in, std:
     const std::optional<LevelData> level = ReadLevel(text, reason);
     if (!level) return Refuse(err, reason, false);
     const std::vector<int> capacities(BoardLimits::REGULAR_TUBES, BoardLimits::SLOTS_PER_TUBE);
-    if (auto refused = BoardRules::CheckLevel(*level, capacities, BoardLimits::BALL_LOOKS))
-        return Refuse(err, "level refused: " + *refused, false);
+    std::optional<std::string> refused = BoardRules::CheckLevel(*level, capacities, BoardLimits::BALL_LOOKS);
+    if (!refused) refused = ConfigChecks::CheckLevelBalls(*level);
+    if (refused) return Refuse(err, "level refused: " + *refused, false);
     out << SolveAnswer(BoardRules::BoardOfLevel(*level, request.bonus), request).dump() << "\n";
     return 0;
 }

@@ -102,7 +102,7 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
         options.assetsDir.empty() ? GameConfigLoader::DefaultAssetsFolder() : std::filesystem::path(options.assetsDir);
     GameConfigLoad config = GameConfigLoader::Load(assets);
     SceneValuesLoad sceneValues = SceneValuesLoader::Load(assets);
-    ZEQ::ServicesConfigLoad services = ZEQ::ServicesConfigLoader::Load(assets);
+    ZEQ::ServicesConfigLoad services = ZEQ::ServicesConfigLoader::Load(assets, options.ads == "waterfall");
     Platform::Sdk::AdNetworkSettingsLoad adNetwork = Platform::Sdk::LoadAdNetworkSettings(assets);
     DevToolsSettingsLoad devtools = DevToolsSettingsLoader::Load(assets);
     if (!config.config || !sceneValues.board || !services.config || !adNetwork.settings || !devtools.settings) {

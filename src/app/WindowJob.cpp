@@ -6,6 +6,7 @@
 #include "app/GameScene.h"
 #include "app/HeadlessDriver.h"
 #include "app/Startup.h"
+#include "app/StopSignals.h"
 #include "devtools/CheatCode.h"
 #include "board/GamePlaySprite.h"
 #include "platform/scene/Random.h"
@@ -73,7 +74,12 @@ int RunWindow(const Options& options) {
     run.frames = options.frames;
     run.screenshot = options.screenshot;
     if (!run.screenshot.empty() && !run.frames) run.frames = SCREENSHOT_FRAMES;
-    const int status = window->Run(run);
+    int status = 0;
+    {
+        // A stop signal closes the window as its close button does, from an idle wait too.
+        StopSignals::StopWatcher stop([w = window.get()] { w->RequestClose(); });
+        status = window->Run(run);
+    }
     window.reset();
     return status;
 }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "app/ImportCommand.h"
 #include "app/Options.h"
 #include "app/SolveCommand.h"
+#include "app/StopSignals.h"
 #include "app/WindowJob.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +30,17 @@ int main(int argc, char** argv) {
         std::cout << app::Usage();
         return 0;
     }
-    if (!options->headless) return app::RunWindow(*options);
-    return app::RunHeadless(*options, std::cin, std::cout);
+    // Ctrl+C, kill and a logout quit the game as its close button does, saving the progress.
+    if (!app::StopSignals::Install(error)) std::cerr << "huestack: " << error << " (a signal ends the run unsaved)\n";
+    int status = 0;
+    if (!options->headless) {
+        status = app::RunWindow(*options);
+    } else {
+        app::StopSignals::StopInput input(STDIN_FILENO);
+        std::istream lines(&input);
+        status = app::RunHeadless(*options, lines, std::cout, [] { return app::StopSignals::Requested() != 0; });
+    }
+    // Stopped by a signal, through the quit path: the status says which, as a shell's would.
+    if (const int signal = app::StopSignals::Requested()) return 128 + signal;
+    return status;
 }

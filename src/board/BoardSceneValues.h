@@ -20,7 +20,7 @@ struct BounceStep {
 struct BoardSceneValues {
     float maxTubePosX = 4.0f;
     float maxTubePosXDistance = 2.2f;
-    float tubePosYDistance = 6.5f;
+    float tubePosYDistance = 8.0f;
     int regularTubes = BoardLimits::REGULAR_TUBES;
     int slotsPerTube = BoardLimits::SLOTS_PER_TUBE;
     float slotSpacing = 1.0f;   // a ball is one unit across

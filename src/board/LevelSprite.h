@@ -27,7 +27,7 @@ public:
     // ---- scene values ----------------------------------------------------------------------
     float maxTubePosX = 4.0f;                 // half the width of a row
     float maxTubePosXDistance = 2.2f;         // largest distance between neighbouring tubes of a row
-    float tubePosYDistance = 6.5f;            // distance between rows
+    float tubePosYDistance = 8.0f;            // distance between rows
     Engine::GameObject* ballGroup = nullptr;  // parent of the balls, below the board
     BallSprite* prefabBall = nullptr;         // template copied for every ball
     TubeSprite* tubeBonus4Ball = nullptr;     // the bonus tube, after the regular ones

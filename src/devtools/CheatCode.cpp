@@ -338,9 +338,9 @@ void CheatCode::ToggleDebugLog(CheatCodeParam& command) {
 bool CheatCode::TimeScale(CheatCodeParam& command) {
     const std::string text = command.inputParams.empty() ? std::string() : Trim(command.inputParams[0].value);
     const double value = Platform::Text::ParseDouble(text).value_or(std::nan(""));
-    if (!std::isfinite(value) ||
-        !std::isfinite(static_cast<float>(value)) || value < 0.0) {
-        Engine::Log::Warning("CheatCode: Time Scale takes a number of 0 or more; the time scale stays " +
+    if (!(value >= 0.0 && value <= MAX_TIME_SCALE)) {
+        Engine::Log::Warning("CheatCode: Time Scale takes a number from 0 to " + std::to_string(static_cast<int>(MAX_TIME_SCALE)) +
+                             "; \"" + text + "\" is refused and the time scale stays " +
                              std::to_string(Engine::Time::TimeScale()));
         return false;
     }

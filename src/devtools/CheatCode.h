@@ -120,6 +120,9 @@ public:
     void ToggleFps(CheatCodeParam& command);
     void ToggleDebugLog(CheatCodeParam& command);
     static bool TimeScale(CheatCodeParam& command);  // false (logged) for a refused input
+    // The largest time scale a developer may set (the panel and the headless driver alike):
+    // beyond it a frame skips whole animations.
+    static constexpr double MAX_TIME_SCALE = 100.0;
 
 protected:
     void Awake() override;

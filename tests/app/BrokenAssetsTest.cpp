@@ -99,6 +99,11 @@ const Case CASES[] = {
          Edit(f, [](ordered_json& j) { j["abTestConfigs"][3]["ListEventsAB"][5] = j["abTestConfigs"][3]["ListEventsAB"][2]; });
      },
      {"--mode editor"}, 0, "services_config.json: abTestConfigs[3].ListEventsAB[5]: is the name of group 2 too", ""},
+    {"a negative eCPM without the waterfall", SERVICES,
+     [](const fs::path& f) { Edit(f, [](ordered_json& j) { j["EcpmAds"][0]["Ecpm"] = -1; }); }, {}, 0,
+     "services_config.json: EcpmAds[0].Ecpm: is -1; it must be a number of 0 or more; EcpmAds is ignored", ""},
+    {"the same with it", SERVICES, [](const fs::path& f) { Edit(f, [](ordered_json& j) { j["EcpmAds"][0]["Ecpm"] = -1; }); },
+     {"--ads waterfall"}, 1, "services_config.json: EcpmAds[0].Ecpm: is -1; it must be a number of 0 or more", "ignored"},
     {"the other platform's ids blank", SERVICES,
      [](const fs::path& f) { Edit(f, [](ordered_json& j) { j["ApplovinConfig"]["ios"] = {{"appID", ""}, {"interstitialID", ""}, {"bannerID", ""}, {"rewardID", ""}}; }); },
      {"--platform android"}, 0, "", "ApplovinConfig"},

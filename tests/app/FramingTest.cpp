@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/BoardCamera.h"
 #include "app/GameScene.h"
 #include "board/BoardLimits.h"
 #include "board/GamePlaySprite.h"
@@ -91,21 +92,20 @@ TEST_F(FramingTest, TheTutorialsWordsTakeRoomOnlyWhileTheyShow) {
     Engine::Screen::Set(1080, 1920, 420.0f);
     scene.camera->aspect = screen.x / screen.y;
     ASSERT_TRUE(scene.gamePlay->SetLevelData(Tubes(6)));
+    // The highest point of the board with a pointer over its top row.
     auto topOfBoard = [&] {
         Frames(2);
-        const glm::mat4 vp = scene.camera->ViewProjection();
-        float top = screen.y;
-        for (TubeSprite* tube : scene.board->ListTubeSprites())
-            if (tube->gameObject()->ActiveInHierarchy())
-                top = std::min(top, Render::WorldToPixel(vp, tube->LiftPosition() + glm::vec3(0.0f, 0.5f, 0.0f), screen).y);
-        return top;
+        const auto box = app::BoardViewBounds(*scene.board);
+        if (!box) return 0.0f;
+        const glm::vec3 top{(box->min.x + box->max.x) * 0.5f, box->max.y, box->max.z};
+        return Render::WorldToPixel(scene.camera->ViewProjection(), top, screen).y;
     };
     tutorial->SetActive(false);
     const float playing = topOfBoard();
     tutorial->SetActive(true);
     const float withWords = topOfBoard();
     const float caption = Edge("GamePlayUI/TopButtons/textLevel", true);
-    EXPECT_GE(playing, caption - 1.0f) << "a lifted ball stays below the caption";
+    EXPECT_GE(playing, caption - 1.0f) << "a pointer over the top row stays below the caption";
     EXPECT_LT(playing - caption, 100.0f) << "no more than the fit's own margin under the caption";
     EXPECT_GT(withWords - playing, 100.0f) << "the words get their room";
 }

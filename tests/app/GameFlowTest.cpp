@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <stdexcept>
@@ -725,13 +726,13 @@ TEST(GameFlow, AStoredAbGroupIsKeptByTheNextRun) {
     EXPECT_EQ(second.answers[prefs]["prefs"][key], stored);
 }
 
-TEST(GameFlow, ProgressIsSavedWhenTheAppGoesToTheBackground) {
+TEST(GameFlow, AWonLevelSurvivesAKillWithOrWithoutAPause) {
     struct Case {
         bool pause;
         int levelAfterKill;
     };
-    // Nothing but the pause (or a quit) saves: a kill without it loses the win.
-    for (const Case c : {Case{true, 2}, Case{false, 1}}) {
+    // The win is written as it happens: a kill (a crash, a power cut) after it keeps it.
+    for (const Case c : {Case{true, 2}, Case{false, 2}}) {
         SCOPED_TRACE(c.pause ? "paused before the kill" : "killed without a pause");
         ScratchFolder data;
         Script play;
@@ -750,6 +751,87 @@ TEST(GameFlow, ProgressIsSavedWhenTheAppGoesToTheBackground) {
         EXPECT_EQ(second.answers[board]["level"], c.levelAfterKill);
         EXPECT_EQ(second.answers[record]["record"]["level"], c.levelAfterKill - 1);
         ExpectDealt(second.answers[board], TutorialLevels()[static_cast<std::size_t>(c.levelAfterKill - 1)]);
+    }
+}
+
+TEST(GameFlow, EveryWinSkipSpentUndoAndRewardSurvivesAKill) {
+    const std::string REMOVE_COLOUR = "GamePlayUI/BottomButtons/buttonShowAdRemoveBall";
+    const auto toLevel2 = [](Script& s) {
+        s.Wait(AD_WARM_UP_SECONDS);
+        s.Play(SOLVE_LEVEL_1);
+        s.Tap(NEXT);
+    };
+    const auto watch = [](Script& s, const std::string& button) {
+        s.Tap(button);
+        s.Ad("watch");
+        s.Frames(1);  // the reward lands
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Script&)> play;  // from a first start to the change
+        json changed;                       // what the change left in the record
+    };
+    const std::vector<Case> cases = {
+        {"a win", [](Script& s) { s.Play(SOLVE_LEVEL_1); }, {{"level", 1}}},
+        {"a skip",
+         [&](Script& s) {
+             s.Wait(AD_WARM_UP_SECONDS);
+             s.Set("Game", {{"isHaveRewardAdPlusOneTube", false}, {"isHaveRewardAdRemoveOneTypeBall", false}});
+             s.Tap(REPLAY);  // the level starts again with the skip button
+             s.DismissInterstitial();
+             s.Wait(AD_WARM_UP_SECONDS);
+             watch(s, SKIP);
+         },
+         {{"level", 1}}},
+        {"a spent undo",
+         [&](Script& s) {
+             toLevel2(s);
+             s.Play({SOLVE_LEVEL_2.front()});
+             s.Tap(UNDO);
+         },
+         {{"level", 1}, {"undoCount", 4}}},
+        {"an undo refill",
+         [&](Script& s) {
+             toLevel2(s);
+             s.Set("PlayerSecret", {{"undoCount", 0}});
+             s.Pause();  // the empty count is stored: only the refill's own save can keep the refill
+             s.Add({{"cmd", "resume"}});
+             s.Play({SOLVE_LEVEL_2.front()});
+             watch(s, UNDO);
+         },
+         {{"level", 1}, {"undoCount", 5}}},
+        {"an extra tube",
+         [&](Script& s) {
+             toLevel2(s);
+             watch(s, ADD_TUBE);
+         },
+         {{"level", 1}, {"currentLevelAddOneTube", true}}},
+        {"a colour removal",
+         [&](Script& s) {
+             s.Set("Game", {{"isHaveRewardAdRemoveOneTypeBall", true}});
+             toLevel2(s);
+             watch(s, REMOVE_COLOUR);
+         },
+         {{"level", 1}, {"currentLevelRemoveOneTypeBall", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder data;
+        Script play;
+        c.play(play);
+        const auto before = play.Record("PlayerSecret");
+        const auto first = RunDriverThenKill(play.Lines(), SEED, data.Path());
+        ASSERT_TRUE(AllAnswered(first, play));
+        const json& answered = first.answers[before]["record"];
+        for (const auto& [field, value] : c.changed.items()) ASSERT_EQ(answered[field], value) << field;
+
+        Script look;
+        const auto after = look.Record("PlayerSecret");
+        const auto second = RunDriver(look.Lines(), SEED, data.Path());
+        ASSERT_TRUE(AllAnswered(second, look));
+        const json& restored = second.answers[after]["record"];
+        for (const char* field : {"level", "undoCount", "currentLevelAddOneTube", "currentLevelRemoveOneTypeBall"})
+            EXPECT_EQ(restored[field], answered[field]) << field;
     }
 }
 

@@ -266,6 +266,36 @@ TEST(Hint, TheWinScreenShowsTheFewestMovesAndAStarWhenTheyAreMet) {
     }
 }
 
+// The fewest-moves search a level's start begins, on the largest deals the game makes, in both
+// colour rules: it ends, and within a phone's memory; the colour rule's deal is either solved or
+// stopped by a cap, never guessed.
+TEST(Hint, ALevelStartsFewestSearchStaysWithinAPhonesMemoryInBothColourRules) {
+    for (const int group : {0, 2}) {
+        SCOPED_TRACE(group == 2 ? "no colour rule" : "colour rule");
+        Script s;
+        s.Frames(2);
+        s.Set("GameExtras", ALL_ON);
+        s.Add({{"cmd", "ab"}, {"key", "AB_20200220"}, {"group", group}});
+        s.Set("Game", {{"constNumberTypeBall", 12}});
+        s.Set("PlayerSecret", {{"level", 5}});
+        s.Tap(REPLAY);
+        s.Frames(2);
+        const auto board = s.Board();
+        const auto run = RunScript(s);
+        ASSERT_EQ(run.answers.size(), s.Lines().size());
+        const json& search = run.answers[board]["fewestSearch"];
+        ASSERT_TRUE(search.is_object()) << run.answers[board].dump();
+        EXPECT_GT(search["peakBytes"].get<std::size_t>(), 0u);
+        EXPECT_LE(search["peakBytes"].get<std::size_t>(), std::size_t{32} << 20);
+        if (search["undecided"].is_null()) {
+            EXPECT_TRUE(search["solvable"].get<bool>());
+            EXPECT_GE(search["fewest"].get<int>(), 24) << "twelve shuffled colours take many moves";
+        } else {
+            EXPECT_TRUE(search["undecided"] == "time" || search["undecided"] == "memory") << search.dump();
+        }
+    }
+}
+
 // The same play with every switch off and with every switch on: the game's own events are the
 // same (ours aside), and with them off none of our buttons, banners, lines or pointers shows.
 TEST(Hint, EverySwitchOffLeavesTheGamesEventsAndButtonsAsTheyAre) {

@@ -89,6 +89,14 @@ TEST_F(ImportCommand, ImportsACsvAndASecondRunLeavesTheFileAsItIs) {
     EXPECT_EQ(second.out, "difficulty_v1 Change Count: 0\n" + m_Asset.string() + " unchanged\n");
     EXPECT_EQ(ReadAll(m_Asset), written);
     EXPECT_EQ(Inode(m_Asset), inode);
+
+    // The same sheet saved as "CSV UTF-8" (a byte-order mark first) with a no-break space after a
+    // header reads the same.
+    std::string marked = std::string("\xEF\xBB\xBF") + SHEET;
+    marked.insert(marked.find(",z"), "\xC2\xA0");
+    const ImportRun third = Import({"--asset", m_Asset.string(), "--csv", Write("marked.csv", marked).string()});
+    ASSERT_EQ(third.code, 0) << third.err;
+    EXPECT_EQ(third.out, "difficulty_v1 Change Count: 0\n" + m_Asset.string() + " unchanged\n");
 }
 
 TEST_F(ImportCommand, ADryRunOnlyPrints) {
@@ -176,6 +184,29 @@ TEST_F(ImportCommand, ImportsASheetFromTheSpreadsheetService) {
                                 "--assets", assets.string()});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("Error downloading: HTTP 404"), std::string::npos) << missing.err;
+}
+
+TEST_F(ImportCommand, AWriteThatFailsIsAnInputErrorAndLeavesNoTemporaryFile) {
+    // The sheet's server puts a folder where the file was once the command has opened it: no
+    // one, not even root, can rename a file over a folder.
+    httptest::LocalServer server;
+    server.Routes().Get("/spreadsheets/d/doc1/export", [&](const httplib::Request&, httplib::Response& answer) {
+        fs::remove(m_Asset);
+        fs::create_directories(m_Asset / "inside");
+        answer.set_content(SHEET, "text/csv");
+    });
+    server.Start();
+    const fs::path assets = m_Folder.Path() / "assets";
+    Write("assets/devtools/google_sheet.json",
+          "{\"documentBaseUrl\": \"" + server.Url("/spreadsheets/d/") + "\", \"testUrl\": \"\"}\n");
+
+    const ImportRun run = Import({"--asset", m_Asset.string(), "--sheet", "https://docs.google.com/spreadsheets/d/doc1/edit",
+                                  "--assets", assets.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("huestack import: cannot write " + m_Asset.string() + ": "), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("wrote"), std::string::npos) << run.out;
+    for (const auto& entry : fs::directory_iterator(m_Folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".import-"), std::string::npos) << entry.path();
 }
 
 }  // namespace

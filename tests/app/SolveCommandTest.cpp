@@ -123,6 +123,11 @@ TEST(SolveCommand, RefusesWhatItCannotUse) {
         {"UnknownColour", {}, R"({"numberTube":1,"tubeData":[{"balls":[12]}]})", "colour ids run from 0 to 11"},
         {"TextNotANumber", {}, "0,1,x,2", "level text: entry 3 \"x\" is not a whole number"},
         {"TextEmptyEntry", {}, "0,,1", "level text: entry 2 is empty"},
+        // Levels that can never be won, in the words of the configuration checks.
+        {"NoBalls", {}, R"({"numberTube":4})", "level refused: the level holds no balls"},
+        {"ThreeOfAColour", {}, "0,0,0", "level refused: colour 0 has 3 balls: every colour used has exactly 4"},
+        {"EightOfAColour", {}, R"({"numberTube":3,"tubeData":[{"balls":[1,1,1,1]},{"balls":[1,1,1,1]}]})",
+         "level refused: colour 1 has 8 balls"},
     };
     for (const auto& c : cases) {
         const CommandRun run = Solve(c.args, c.input);

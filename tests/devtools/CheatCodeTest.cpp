@@ -402,7 +402,7 @@ struct ScaleCase {
 
 class CheatTimeScale : public CheatCodeTest, public ::testing::WithParamInterface<ScaleCase> {};
 
-TEST_P(CheatTimeScale, TakesOnlyFiniteNumbersOfZeroOrMore) {
+TEST_P(CheatTimeScale, TakesOnlyNumbersFromZeroToAHundred) {
     const ScaleCase& c = GetParam();
     CheatCode& panel = Build();
     Engine::Time::SetTimeScale(1.0f);
@@ -411,13 +411,17 @@ TEST_P(CheatTimeScale, TakesOnlyFiniteNumbersOfZeroOrMore) {
     EXPECT_EQ(CheatCode::TimeScale(*command), c.accepted);
     EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), c.accepted ? c.scale : 1.0f);
     if (!c.accepted) {
-        EXPECT_TRUE(Logged(Engine::LogSeverity::Warning, "Time Scale takes a number"));
+        EXPECT_TRUE(Logged(Engine::LogSeverity::Warning, "Time Scale takes a number from 0 to 100"));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CheatTimeScale,
                          ::testing::Values(ScaleCase{"Two", "2", true, 2.0f}, ScaleCase{"Spaced", " 0.5 ", true, 0.5f},
                                            ScaleCase{"Zero", "0", true, 0.0f}, ScaleCase{"Negative", "-1", false, 0},
+                                           // As far as the headless driver's time_scale goes, and no further.
+                                           ScaleCase{"Hundred", "100", true, 100.0f},
+                                           ScaleCase{"AboveHundred", "100.5", false, 0},
+                                           ScaleCase{"PastTheLoops", "1e19", false, 0},
                                            ScaleCase{"Word", "fast", false, 0}, ScaleCase{"Empty", "", false, 0},
                                            ScaleCase{"Trailing", "2x", false, 0}, ScaleCase{"Huge", "1e999", false, 0},
                                            ScaleCase{"BeyondFloat", "1e300", false, 0},

@@ -1,5 +1,6 @@
 #include "board/solver/BoardHint.h"
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -33,7 +34,21 @@ HintAnswer FindHint(const BoardState& state, const std::vector<MoveBallData>& hi
         answer.kind = HintAnswer::Kind::Won;
         return answer;
     }
-    SolveResult here = BoardSolver::Solve(state, rule, options.limits);
+    // One deadline for every search below: a lost board's walk back may take many.
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(options.limits.seconds));
+    auto solve = [&](const BoardState& board) {
+        SolveLimits limits = options.limits;
+        limits.seconds = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
+        if (limits.seconds <= 0.0) {
+            SolveResult late;
+            late.reason = "time";
+            return late;
+        }
+        return BoardSolver::Solve(board, rule, limits);
+    };
+    SolveResult here = solve(state);
     if (here.status == SolveStatus::Undecided) return Unknown(here.reason);
     if (here.status == SolveStatus::Solved) {
         if (here.moves.empty()) return Unknown("no move");  // cannot happen on a board not won
@@ -49,7 +64,7 @@ HintAnswer FindHint(const BoardState& state, const std::vector<MoveBallData>& hi
         std::optional<BoardState> before = BoardRules::Undo(back, history[history.size() - k]);
         if (!before) return Unknown("the history does not lead back");
         back = std::move(*before);
-        const SolveResult r = BoardSolver::Solve(back, rule, options.limits);
+        const SolveResult r = solve(back);
         if (r.status == SolveStatus::Undecided) return Unknown(r.reason);
         if (r.status == SolveStatus::Solved) {
             answer.kind = HintAnswer::Kind::Undo;

@@ -20,7 +20,8 @@
 
 struct HintOptions {
     bool hopeless = true;  // judge an unsolvable board (Undo / Replay) rather than answer Unknown
-    SolveLimits limits{5.0, std::size_t{256} << 20};  // each search's caps
+    // The whole hint's caps: its searches share the time, and each may take the memory.
+    SolveLimits limits = BoardSolver::PLAY_LIMITS;
 };
 
 struct HintAnswer {

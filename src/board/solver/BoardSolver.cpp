@@ -340,8 +340,9 @@ public:
     Clock(double seconds, const std::atomic<bool>* cancel)
         : m_Cancel(cancel), m_End(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                        std::chrono::duration<double>(seconds))) {}
-    // Reads the clock only every 256th call: it costs more than a step of the search.
-    bool Over() { return (++m_Calls & 255u) == 0 && std::chrono::steady_clock::now() > m_End; }
+    // Reads the clock at the first call, then every 64th: a step can take tens of microseconds
+    // on a large board without the colour rule, and a cap of tens of milliseconds must hold.
+    bool Over() { return (m_Calls++ & 63u) == 0 && std::chrono::steady_clock::now() >= m_End; }
     bool Cancelled() const { return m_Cancel && m_Cancel->load(std::memory_order_relaxed); }
 
 private:

@@ -49,6 +49,12 @@ constexpr int MAX_TUBES = 16;
 constexpr int MAX_SLOTS = 5;
 constexpr int MAX_COLOURS = 15;
 
+// What a search run while a level is played may spend (the hint, the fewest-moves line of the
+// win screen): a phone's share, at most 50 ms of a core and 32 MiB at the largest boards. The
+// tables' own count stays at half the memory: a table that doubles holds its old and new
+// storage for a moment.
+constexpr SolveLimits PLAY_LIMITS{0.040, std::size_t{16} << 20, 0, nullptr};
+
 std::optional<std::string> Unsupported(const BoardState& state);
 SolveResult Solve(const BoardState& state, ColourRule rule, const SolveLimits& limits = {});
 SolveResult SolveFewest(const BoardState& state, ColourRule rule, const SolveLimits& limits = {});

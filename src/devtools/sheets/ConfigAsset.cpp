@@ -1,12 +1,16 @@
 #include "devtools/sheets/ConfigAsset.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 #include "game/config/GameConfigLoader.h"
 #include "platform/json/ConfigJson.h"
@@ -69,34 +73,128 @@ void WriteInline(const Json& value, std::string& out) {
     }
 }
 
+// The temporary file of a write in progress, for the signal handlers to remove: a path in a
+// fixed buffer, since a handler may not allocate.
+char g_Temporary[4096];
+volatile std::sig_atomic_t g_HasTemporary = 0;
+constexpr int CLEANED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void RemoveTemporaryAndDie(int signal) {
+    if (g_HasTemporary) ::unlink(g_Temporary);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// While a named temporary file exists, an interrupt removes it before the process ends.
+class TemporaryGuard {
+public:
+    explicit TemporaryGuard(const std::filesystem::path& path) {
+        const std::string& text = path.native();
+        if (text.size() >= sizeof g_Temporary) return;
+        std::memcpy(g_Temporary, text.c_str(), text.size() + 1);
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporaryAndDie;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(CLEANED_SIGNALS); ++i) ::sigaction(CLEANED_SIGNALS[i], &action, &m_Old[i]);
+        g_HasTemporary = 1;
+        m_Armed = true;
+    }
+    ~TemporaryGuard() {
+        if (!m_Armed) return;
+        g_HasTemporary = 0;
+        for (std::size_t i = 0; i < std::size(CLEANED_SIGNALS); ++i) ::sigaction(CLEANED_SIGNALS[i], &m_Old[i], nullptr);
+    }
+    TemporaryGuard(const TemporaryGuard&) = delete;
+    TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+
+private:
+    struct sigaction m_Old[std::size(CLEANED_SIGNALS)] {};
+    bool m_Armed = false;
+};
+
+std::string TemporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().string() + ".import-"; }
+
+// Temporary files of earlier imports of this file that were killed outright (no handler runs
+// for SIGKILL): those whose process is gone.
+void RemoveStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = TemporaryPrefix(file);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto pid = static_cast<pid_t>(std::stol(digits));
+        if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    for (std::size_t written = 0; written < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 // Writes the whole file: temporary file, flushed to disk, then renamed over the old one, so a
-// crash or a full disk leaves the old file or the new one, never half of one.
+// crash or a full disk leaves the old file or the new one, never half of one. A link is
+// followed: the file it points at is the one written (the rename happens beside it), and the
+// file keeps its mode and, where allowed, its owner. The temporary file has no name until it
+// is complete (O_TMPFILE, where the file system has it), so a kill while writing leaves nothing;
+// a failure or an interrupt removes a named one, and one left by a kill is removed by the next
+// import of the file.
 bool WriteAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
-    const std::filesystem::path temporary =
-        file.parent_path() / ("." + file.filename().string() + ".import-" + std::to_string(::getpid()));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::canonical(file, ec);
+    if (ec) target = file;
+    struct stat info {};
+    const bool existed = ::stat(target.c_str(), &info) == 0;
+    const mode_t mode = existed ? (info.st_mode & 07777) : 0644;
+    RemoveStaleTemporaries(target);
+    const std::filesystem::path temporary = target.parent_path() / (TemporaryPrefix(target) + std::to_string(::getpid()));
+
+    bool named = false;
+    int fd = -1;
+#ifdef O_TMPFILE
+    fd = ::open(target.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#endif
+    std::optional<TemporaryGuard> guard;
+    if (fd < 0) {
+        guard.emplace(temporary);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        named = fd >= 0;
+    }
     if (fd < 0) {
         error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = true;
-    for (std::size_t written = 0; ok && written < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else written += static_cast<std::size_t>(n);
+    bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    if (ok && existed && (info.st_uid != ::geteuid() || info.st_gid != ::getegid()))
+        (void)!::fchown(fd, info.st_uid, info.st_gid);  // kept where allowed; a plain user cannot give a file away
+    int saved = errno;
+    if (ok && !named) {
+        guard.emplace(temporary);
+        ::unlink(temporary.c_str());  // a leftover of this process id
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        saved = errno;
+        named = ok;
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (ok) {
-        ok = ::close(fd) == 0;
-    } else {
-        ::close(fd);
+    // Renamed before the descriptor is closed: the named file lives one call, not two.
+    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        saved = errno;
     }
-    if (ok) ok = std::rename(temporary.c_str(), file.c_str()) == 0;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
     if (!ok) {
-        error = "cannot write " + file.string() + ": " + std::strerror(errno);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        error = "cannot write " + file.string() + ": " + std::strerror(saved);
+        if (named) std::filesystem::remove(temporary, ec);
     }
     return ok;
 }

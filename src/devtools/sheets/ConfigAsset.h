@@ -7,7 +7,9 @@
 //   Replace(content, error)       new content for the asset, taken only when the text it would
 //                                 be written as passes the file's own checks
 //   Save(error)                   writes the taken content, atomically (a temporary file beside
-//                                 it, then a rename), and only when it differs from the file
+//                                 it, then a rename), and only when it differs from the file; a
+//                                 link is followed to the file it names, which keeps its mode;
+//                                 no temporary file stays behind a failure or an interrupt
 //   Format(json)                  the text written: one member a line, a list one entry a line
 //
 // Open's errors are either the file's (unreadable, not JSON) or the arguments' (no record type

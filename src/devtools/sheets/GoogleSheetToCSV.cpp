@@ -72,12 +72,12 @@ Engine::Routine GoogleSheetToCSV::DownloadRoutine(std::string url, bool skipFirs
         co_return;
     }
     std::string error;
-    const auto table = ParseCSV(body, skipFirstLine, error);
+    auto table = ParseCSV(body, skipFirstLine, error);
     if (!table) {
         if (onError) onError("Error downloading: the sheet does not parse: " + error);
         co_return;
     }
-    if (onComplete) onComplete(*table);
+    if (onComplete) onComplete(std::move(*table));
 }
 
 void GoogleSheetToCSV::TestDownloadFromUrl() {
@@ -89,9 +89,9 @@ void GoogleSheetToCSV::TestDownloadFromUrl() {
     DownLoadCsv(
         testUrl, true,
         [](const CsvTable& table) {
-            for (const CsvRow& row : table.rows) {
+            for (std::size_t r = 0; r < table.RowCount(); ++r) {
                 std::string line;
-                for (std::size_t i = 0; i < row.size(); ++i) line += (i ? " | " : "") + row[i];
+                for (std::size_t i = 0; i < table.CellCount(r); ++i) line += (i ? " | " : "") + std::string(table.Cell(r, i));
                 Engine::Log::Message(line);
             }
         },

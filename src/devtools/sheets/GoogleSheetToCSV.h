@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -43,14 +44,38 @@ namespace ZEQModules {
 
 using CsvRow = std::vector<std::string>;
 
-struct CsvTable {
-    std::vector<CsvRow> rows;
-    std::vector<int> lines;  // the line of the text each row starts on, from 1
+// Rows of cells, kept compact: the cells' text back to back in one string, with the end of each
+// cell and the first cell of each row as offsets into it, and the rows' lines as the few places
+// where they stop running one a line. A sheet of short cells would otherwise cost dozens of
+// bytes a cell (a string and its allocation each, a list for each row).
+class CsvTable {
+public:
+    std::size_t RowCount() const { return m_RowStarts.size(); }
+    bool Empty() const { return m_RowStarts.empty(); }
+    std::size_t CellCount(std::size_t row) const;
+    std::string_view Cell(std::size_t row, std::size_t cell) const;
+    int Line(std::size_t row) const;  // the line of the text the row starts on, from 1
+    CsvRow Row(std::size_t row) const;
+    std::vector<CsvRow> Rows() const;
+    std::vector<int> Lines() const;
+
+    void Reserve(std::size_t rows, std::size_t cells, std::size_t bytes);
+    void AddRow(int line);
+    void AddCell(std::string_view text);  // to the last row
+    // The same in two steps: the next cell's text appended to Text(), then EndCell().
+    std::string& Text() { return m_Text; }
+    void EndCell() { m_CellEnds.push_back(static_cast<std::uint32_t>(m_Text.size())); }
+
+private:
+    std::string m_Text;
+    std::vector<std::uint32_t> m_CellEnds;
+    std::vector<std::uint32_t> m_RowStarts;                    // index of the row's first cell
+    std::vector<std::pair<std::uint32_t, int>> m_LineJumps;  // (row, line) where rows skip lines
 };
 
 class GoogleSheetToCSV : public Engine::Cloneable<GoogleSheetToCSV>, public IGoogleSheetToCSV {
 public:
-    using OnComplete = std::function<void(const CsvTable&)>;
+    using OnComplete = std::function<void(CsvTable&&)>;
     using OnError = std::function<void(const std::string&)>;
 
     static inline const std::string StartDocIdSearch = "spreadsheets/d/";
@@ -88,11 +113,14 @@ public:
     static std::optional<CsvTable> ParseCSV(std::string_view text, bool skipFirstLine, std::string& error);
     // Quoted cells made single-line: their quotes dropped, a line break inside written "<br>", a
     // comma "<c>", a doubled quote an apostrophe; a whole-cell "" is an empty cell; every other
-    // line break written as a line feed. `lineStarts`
-    // gets the text's line of each line of the result; nothing for an unbalanced quote.
+    // line break written as a line feed. `lineJumps` gets (line of the result, line of the text)
+    // from the first line on and wherever a quoted break makes the two part further; nothing for
+    // an unbalanced quote.
     static std::optional<std::string> CleanReturnInCsvTexts(std::string_view text, std::string& error,
-                                                            std::vector<int>* lineStarts = nullptr);
+                                                            std::vector<std::pair<int, int>>* lineJumps = nullptr);
     static std::string DecodeSpecialCharsFromCSV(std::string_view value);
+    // The same, appended to `out`.
+    static void AppendDecoded(std::string_view value, std::string& out);
 
 private:
     Engine::Routine DownloadRoutine(std::string url, bool skipFirstLine, OnComplete onComplete, OnError onError);

@@ -10,6 +10,7 @@
 
 #include "framework/ModuleController.h"
 #include "framework/helpers/StringUtils.h"
+#include "platform/json/ConfigJson.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/text/NumberText.h"
@@ -37,10 +38,51 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// The UTF-8 of Unicode's white space beyond ASCII, and of the zero-width no-break space (a
+// byte-order mark where a sheet's cells were joined): a header typed or pasted with one would
+// otherwise name no field, and its column be left out without a word.
+constexpr std::string_view WIDE_SPACES[] = {
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+    "\xE3\x80\x80", "\xEF\xBB\xBF"};
+
+std::string_view TrimUnicode(std::string_view text) {
+    for (bool trimmed = true; trimmed && !text.empty();) {
+        trimmed = false;
+        if (std::string_view(" \t\n\v\f\r").find(text.front()) != std::string_view::npos) {
+            text.remove_prefix(1);
+            trimmed = true;
+        }
+        if (!text.empty() && std::string_view(" \t\n\v\f\r").find(text.back()) != std::string_view::npos) {
+            text.remove_suffix(1);
+            trimmed = true;
+        }
+        for (const std::string_view space : WIDE_SPACES) {
+            if (text.substr(0, space.size()) == space) {
+                text.remove_prefix(space.size());
+                trimmed = true;
+            }
+            if (text.size() >= space.size() && text.substr(text.size() - space.size()) == space) {
+                text.remove_suffix(space.size());
+                trimmed = true;
+            }
+        }
+    }
+    return text;
+}
+
 std::string NormaliseHeader(std::string_view cell) {
     std::string text = StringUtils::RemoveBetweenParenthesis(cell);
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return Lower(Trim(text));
+    return Lower(TrimUnicode(text));
+}
+
+// A header as a warning shows it: every byte beyond ASCII escaped, so an invisible one shows.
+std::string Escaped(std::string_view text) {
+    const std::string_view shown = text.substr(0, MAX_CELL_SHOWN);
+    return Json(std::string(shown)).dump(-1, ' ', true, Json::error_handler_t::replace) +
+           (text.size() > MAX_CELL_SHOWN ? "..." : "");
 }
 
 // "A" .. "Z", "AA" ...: the column as the sheet shows it.
@@ -169,6 +211,14 @@ Json::iterator FindMember(Json& object, const std::string& name) {
     return object.end();
 }
 
+// The fewest bytes ConfigAsset::Format can write a list entry of this record in: its indent,
+// braces and separators, each member's quoted name, and one character for each value.
+std::size_t ShortestEntry(const Json& record) {
+    std::size_t bytes = 4 + 2 + 1;  // "    {" "}" "\n"
+    for (auto it = record.begin(); it != record.end(); ++it) bytes += (it == record.begin() ? 0 : 2) + it.key().size() + 2 + 2 + 1;
+    return bytes;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -176,13 +226,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
     if (size > MAX_CSV_BYTES)
         return (error = path + " is larger than " + std::to_string(MAX_CSV_BYTES) + " bytes"), std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
-        // An empty file reads nothing, which the stream reports as a failure.
-        if (size == 0 && in) return std::string();
-        return (error = "cannot read " + path), std::nullopt;
-    }
-    return text.str();
+    if (!in) return (error = "cannot read " + path), std::nullopt;
+    // Read at its size, in one piece: a stream's growing buffer and its copy would be three.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return (error = "cannot read " + path), std::nullopt;
+    return text;
 }
 
 void Finish(const GoogleSheetUtility::OnDone& onDone, std::optional<int> count, const std::string& error) {
@@ -190,9 +239,9 @@ void Finish(const GoogleSheetUtility::OnDone& onDone, std::optional<int> count, 
     if (onDone) onDone(count, error);
 }
 
-void MapAndSave(const CsvTable& table, ConfigAsset& asset, const GoogleSheetUtility::OnDone& onDone) {
+void MapAndSave(CsvTable&& table, ConfigAsset& asset, const GoogleSheetUtility::OnDone& onDone) {
     std::string error;
-    const auto count = GoogleSheetUtility::ParseCSVToScriptableObject(table, asset, error);
+    const auto count = GoogleSheetUtility::ParseCSVToScriptableObject(std::move(table), asset, error);
     if (count && !GoogleSheetUtility::SetDirty(asset, error)) return Finish(onDone, std::nullopt, error);
     Finish(onDone, count, error);
 }
@@ -214,55 +263,72 @@ std::optional<GoogleSheetUtility::SheetList> GoogleSheetUtility::MapTable(const 
                 ", which has no fields for columns to name";
         return std::nullopt;
     }
-    if (csvData.rows.empty()) {
+    if (csvData.Empty()) {
         error = "the sheet has no header line";
         return std::nullopt;
     }
-    auto lineOf = [&](std::size_t row) { return row < csvData.lines.size() ? csvData.lines[row] : static_cast<int>(row) + 1; };
 
     // Header cells to fields; a cell that names none is a designer's column and is left alone.
-    const CsvRow& header = csvData.rows.front();
-    std::vector<const Shape::NamedShape*> columns(header.size(), nullptr);
+    const std::size_t headerCells = csvData.CellCount(0);
+    auto header = [&](std::size_t i) { return csvData.Cell(0, i); };
+    std::vector<const Shape::NamedShape*> columns(headerCells, nullptr);
     bool anyMapped = false;
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string name = NormaliseHeader(header[i]);
+    for (std::size_t i = 0; i < headerCells; ++i) {
+        const std::string name = NormaliseHeader(header(i));
         for (const auto& field : record.fields)
             if (Lower(field.name) == name) columns[i] = &field;
         if (!columns[i]) continue;
         if (!Supported(*columns[i]->shape)) {
-            error = "line " + std::to_string(lineOf(0)) + ", column " + ColumnLetters(i) + " (" + Quoted(header[i]) +
+            error = "line " + std::to_string(csvData.Line(0)) + ", column " + ColumnLetters(i) + " (" + Quoted(header(i)) +
                     "): names " + columns[i]->name + ", " + KindName(columns[i]->shape->kind) +
                     ", which a cell cannot fill";
             return std::nullopt;
         }
         anyMapped = true;
     }
+    std::string fieldNames;
+    for (std::size_t i = 0; i < record.fields.size(); ++i) fieldNames += (i ? ", " : "") + record.fields[i].name;
     if (!anyMapped) {
-        error = "no column of the sheet names a field of " + typeName + "." + listField->name + " (";
-        for (std::size_t i = 0; i < record.fields.size(); ++i) error += (i ? ", " : "") + record.fields[i].name;
-        error += ")";
+        error = "no column of the sheet names a field of " + typeName + "." + listField->name + " (" + fieldNames + ")";
+        return std::nullopt;
+    }
+    // A designer's notes column, or a header mistyped: either way its cells are not imported.
+    for (std::size_t i = 0; i < headerCells; ++i)
+        if (!columns[i])
+            Engine::Log::Warning("line " + std::to_string(csvData.Line(0)) + ", column " + ColumnLetters(i) + " (" +
+                                 Escaped(header(i)) + ") names no field of " + typeName + "." + listField->name + " (" +
+                                 fieldNames + "); its cells are left out");
+
+    // Every row is one entry of a configuration file's list, written with every field: a sheet
+    // of more rows than such a file can hold is refused before any record is made.
+    const Json blank = record.construct();
+    const std::size_t rows = csvData.RowCount() - 1;
+    if (const std::size_t least = ShortestEntry(blank); rows > ConfigJson::MAX_FILE_BYTES / least) {
+        error = "the sheet has " + std::to_string(rows) + " rows: as entries of " + typeName + "." + listField->name +
+                " they take at least " + std::to_string(rows * least) + " bytes, and a configuration file holds at most " +
+                std::to_string(ConfigJson::MAX_FILE_BYTES);
         return std::nullopt;
     }
 
     Json newList = Json::array();
-    for (std::size_t r = 1; r < csvData.rows.size(); ++r) {
-        const CsvRow& row = csvData.rows[r];
-        const std::string line = "line " + std::to_string(lineOf(r));
-        Json item = record.construct();
+    for (std::size_t r = 1; r < csvData.RowCount(); ++r) {
+        const std::size_t cells = csvData.CellCount(r);
+        auto line = [&] { return "line " + std::to_string(csvData.Line(r)); };
+        Json item = blank;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (!columns[i]) continue;
-            const std::string column = "column " + ColumnLetters(i) + " (" + Quoted(header[i]) + ")";
-            if (i >= row.size()) {
-                error = line + ", " + column + ": the row ends before this column (" + std::to_string(row.size()) +
+            auto column = [&] { return "column " + ColumnLetters(i) + " (" + Quoted(header(i)) + ")"; };
+            if (i >= cells) {
+                error = line() + ", " + column() + ": the row ends before this column (" + std::to_string(cells) +
                         " cells)";
                 return std::nullopt;
             }
             bool keep = false;
             std::string why;
-            std::optional<Json> value = CellValue(row[i], *columns[i]->shape, keep, why);
+            std::optional<Json> value = CellValue(csvData.Cell(r, i), *columns[i]->shape, keep, why);
             if (value) value = columns[i]->shape->normalise(*value, why);
             if (!value && !keep) {
-                error = line + ", " + column + ", cell " + Quoted(row[i]) + ": " + why;
+                error = line() + ", " + column() + ", cell " + Quoted(csvData.Cell(r, i)) + ": " + why;
                 return std::nullopt;
             }
             if (value) item[columns[i]->name] = std::move(*value);
@@ -276,10 +342,24 @@ std::optional<int> GoogleSheetUtility::ParseCSVToScriptableObject(const CsvTable
                                                                   std::string& error) {
     auto mapped = MapTable(csvData, *asset.Type().shape, asset.Type().name, error);
     if (!mapped) return std::nullopt;
+    return StoreList(std::move(*mapped), asset, error);
+}
+
+std::optional<int> GoogleSheetUtility::ParseCSVToScriptableObject(CsvTable&& csvData, ConfigAsset& asset,
+                                                                  std::string& error) {
+    auto mapped = MapTable(csvData, *asset.Type().shape, asset.Type().name, error);
+    // Not needed while the result is checked, which takes as much again. Moved out, not assigned
+    // over: an assigned string keeps its buffer.
+    { const CsvTable released = std::move(csvData); }
+    if (!mapped) return std::nullopt;
+    return StoreList(std::move(*mapped), asset, error);
+}
+
+std::optional<int> GoogleSheetUtility::StoreList(SheetList mapped, ConfigAsset& asset, std::string& error) {
     const Shape& type = *asset.Type().shape;
     const auto listField = std::find_if(type.fields.begin(), type.fields.end(),
-                                        [&](const Shape::NamedShape& f) { return f.name == mapped->field; });
-    Json& newList = mapped->list;
+                                        [&](const Shape::NamedShape& f) { return f.name == mapped.field; });
+    Json& newList = mapped.list;
 
     // The file's list in the form the new one is written in, so that only real changes count.
     Json content = asset.Content();
@@ -296,9 +376,9 @@ std::optional<int> GoogleSheetUtility::ParseCSVToScriptableObject(const CsvTable
     const int changes = CalculateChange(current ? &*current : nullptr, &newList);
     if (changes > 0) {
         if (member != content.end()) {
-            member.value() = newList;
+            member.value() = std::move(newList);
         } else {
-            content[listField->name] = newList;
+            content[listField->name] = std::move(newList);
         }
         if (!asset.Replace(std::move(content), error)) return std::nullopt;
     }
@@ -338,21 +418,24 @@ void GoogleSheetUtility::GetLocalCsv(const std::string& path, const GoogleSheetT
         return;
     }
     std::string error;
-    const auto text = ReadWholeFile(path, error);
     std::optional<CsvTable> table;
-    if (text) table = GoogleSheetToCSV::ParseCSV(*text, false, error);
+    {
+        // The text goes before the table is handed on: the mapping needs only the table.
+        const auto text = ReadWholeFile(path, error);
+        if (text) table = GoogleSheetToCSV::ParseCSV(*text, false, error);
+    }
     if (!table) {
         if (onError) onError(path + ": " + error);
         return;
     }
-    if (onComplete) onComplete(*table);
+    if (onComplete) onComplete(std::move(*table));
 }
 
 void GoogleSheetUtility::ParseGoogleDocToScriptableObject(const std::string& docUrl, const std::shared_ptr<ConfigAsset>& asset,
                                                           const OnDone& onDone) {
     if (!Engine::Application::IsEditor() || !asset) return;
     DownLoadCsvEditor(
-        docUrl, [asset, onDone](const CsvTable& table) { MapAndSave(table, *asset, onDone); },
+        docUrl, [asset, onDone](CsvTable&& table) { MapAndSave(std::move(table), *asset, onDone); },
         [onDone](const std::string& error) { Finish(onDone, std::nullopt, error); });
 }
 
@@ -360,7 +443,7 @@ void GoogleSheetUtility::ParseLocalCsvToScriptableObject(const std::string& loca
                                                          const OnDone& onDone) {
     if (!Engine::Application::IsEditor() || !asset) return;
     GetLocalCsv(
-        localUrl, [asset, onDone](const CsvTable& table) { MapAndSave(table, *asset, onDone); },
+        localUrl, [asset, onDone](CsvTable&& table) { MapAndSave(std::move(table), *asset, onDone); },
         [onDone](const std::string& error) { Finish(onDone, std::nullopt, error); });
 }
 

@@ -54,6 +54,8 @@ public:
                                              const std::string& typeName, std::string& error);
     static std::optional<int> ParseCSVToScriptableObject(const CsvTable& csvData, ConfigAsset& asset,
                                                          std::string& error);
+    // The same for a table given away: it is let go as soon as it is mapped.
+    static std::optional<int> ParseCSVToScriptableObject(CsvTable&& csvData, ConfigAsset& asset, std::string& error);
     static int CalculateChange(const Records::Json* originalList, const Records::Json* newList);
 
     static void DownLoadCsvEditor(const std::string& url, const GoogleSheetToCSV::OnComplete& onComplete,
@@ -65,6 +67,9 @@ public:
     static void ParseLocalCsvToScriptableObject(const std::string& localUrl, const std::shared_ptr<ConfigAsset>& asset,
                                                 const OnDone& onDone = {});
     static bool SetDirty(ConfigAsset& asset, std::string& error);
+
+private:
+    static std::optional<int> StoreList(SheetList mapped, ConfigAsset& asset, std::string& error);
 };
 
 }  // namespace ZEQModules

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "board/BoardLimits.h"
@@ -22,6 +23,13 @@ std::string Num(long long v) { return std::to_string(v); }
 std::string At(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
 
 bool Whole(float v) { return std::isfinite(v) && v == std::trunc(v); }
+
+const char* const NO_BALLS = "the level holds no balls";
+
+std::string ColourCountRule(int colour, int balls) {
+    return "colour " + Num(colour) + " has " + Num(balls) + (balls == 1 ? " ball" : " balls") +
+           ": every colour used has exactly " + Num(MAX_BALL_IN_TUBE);
+}
 
 bool Won(const std::vector<std::vector<int>>& tubes) {
     return std::all_of(tubes.begin(), tubes.end(), [](const std::vector<int>& t) {
@@ -72,11 +80,9 @@ void CheckLevel(const LevelData& level, const std::string& path, ConfigErrors& e
         }
     }
     for (const auto& [colour, balls] : count)
-        if (balls != MAX_BALL_IN_TUBE)
-            errors.Fail(path + ".tubeData", "colour " + Num(colour) + " has " + Num(balls) + (balls == 1 ? " ball" : " balls") +
-                                                ": every colour used has exactly " + Num(MAX_BALL_IN_TUBE));
+        if (balls != MAX_BALL_IN_TUBE) errors.Fail(path + ".tubeData", ColourCountRule(colour, balls));
     if (count.empty())
-        errors.Fail(path + ".tubeData", "the level holds no balls");
+        errors.Fail(path + ".tubeData", NO_BALLS);
     else if (!count.count(level.ballToRemove))
         errors.Fail(path + ".ballToRemove",
                     "is colour " + Num(level.ballToRemove) + ", which the level does not hold: the colour-removal "
@@ -98,6 +104,16 @@ void CheckColours(float v, const std::string& field, bool zeroAllowed, ConfigErr
 }
 
 }  // namespace
+
+std::optional<std::string> CheckLevelBalls(const LevelData& level) {
+    std::map<int, int> count;  // colour id -> balls
+    for (const TubeData& tube : level.tubeData)
+        for (int id : tube.balls) ++count[id];
+    if (count.empty()) return NO_BALLS;
+    for (const auto& [colour, balls] : count)
+        if (balls != MAX_BALL_IN_TUBE) return ColourCountRule(colour, balls);
+    return std::nullopt;
+}
 
 int MaxColours() { return std::min(BoardLimits::REGULAR_TUBES - 2, BoardLimits::BALL_LOOKS); }
 

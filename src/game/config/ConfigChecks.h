@@ -15,6 +15,9 @@
 //                         one can apply
 //   CheckGameResources    a named picture for every colour id, in both lists
 
+#include <optional>
+#include <string>
+
 #include "platform/json/ConfigError.h"
 #include "game/records/BaseGameConfig.h"
 #include "game/records/DifficultyConfig.h"
@@ -32,6 +35,10 @@ constexpr int MAX_PERIOD = 10000;
 // The colour counts the generator deals: its regular tubes less the two empty ones, and no more
 // than there are ball looks.
 int MaxColours();
+
+// The balls a level needs to be won, the rule CheckLevelList words for each level of a list:
+// at least one ball, and exactly four of each colour used. The first broken rule, or nothing.
+std::optional<std::string> CheckLevelBalls(const LevelData& level);
 
 enum class LevelListKind { Tutorial, Designed };
 

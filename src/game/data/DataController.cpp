@@ -98,6 +98,10 @@ void DataController::SaveData() {
     }
 }
 
+void DataController::SaveNow() {
+    if (m_DataService) SaveData();
+}
+
 void DataController::KeepPreviousSave(ZEQ::IDataService& secure, const ::PlayerSecret& record) {
     // Written with the new record in one flush, so the file always holds two good saves once
     // there were two: a damaged entry costs the player one save, not every level.

@@ -4,8 +4,9 @@
 // and the save before it, kept under "PlayerData.previous" by every save that changes the
 // record, is used instead when it reads, else a new record), made the
 // pool's shared instance so every reader sees the same record, and written back when the app
-// goes to the background or quits; nothing else saves it. When the dispatcher locates it, it
-// publishes the game configuration and the ball pictures to the pool.
+// goes to the background or quits, and at once (SaveNow) when the game flow reaches a moment a
+// kill must not undo: a level won or skipped, an undo spent, a reward granted. When the
+// dispatcher locates it, it publishes the game configuration and the ball pictures to the pool.
 //
 // It must sit as a child or grandchild of the dispatcher's node (or of the static container's
 // node) to be located and woken; the pause and quit notifications come from the engine itself.
@@ -57,6 +58,9 @@ public:
     void LoadData();
     void InitPlayerSecretData();
     void SaveData();
+    // SaveData at once, for progress a kill or a power cut must not lose; nothing before
+    // InitData ran (no record of the player's has been loaded to write over the stored one).
+    void SaveNow();
     void LoadSettings();  // the stored settings into the pool (defaults when absent or damaged)
     void SaveSettings();  // the pool's settings into the plain store, flushed
 

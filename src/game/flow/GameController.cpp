@@ -8,6 +8,7 @@
 #include "board/generator/LevelGenerator.h"
 #include "board/generator/LevelText.h"
 #include "framework/Pool.h"
+#include "game/config/ConfigChecks.h"
 #include "game/flow/ABTestController.h"
 #include "game/flow/GameHints.h"
 #include "game/flow/SolvableDeal.h"
@@ -349,6 +350,7 @@ void GameController::OnGameOver() {
     if (!player || !hub) return;
     m_IsLevelWon = true;
     SetLevel(player->level + 1);
+    SaveProgress();
     confetti->StartEffect();
     groupGameOver->StartEffect();
     tutorialSprite->StopTutorial();
@@ -413,7 +415,10 @@ bool GameController::SetTempDataLevel(const std::string& tempData) {
     std::string reason;
     std::optional<LevelData> level = ParseLevelText(tempData, reason);
     if (level) {
-        if (auto refused = Board()->CheckLevelData(*level)) {
+        std::optional<std::string> refused = Board()->CheckLevelData(*level);
+        // Also a level that could never be won: no ball at all, or a colour not of four balls.
+        if (!refused) refused = ConfigChecks::CheckLevelBalls(*level);
+        if (refused) {
             reason = *refused;
             level.reset();
         }
@@ -423,6 +428,10 @@ bool GameController::SetTempDataLevel(const std::string& tempData) {
         return false;
     }
     return gamePlaySprite->SetLevelData(*level);
+}
+
+void GameController::SaveProgress() {
+    if (auto* data = GetDataController()) data->SaveNow();
 }
 
 // ---- undo and boosters -------------------------------------------------------------------------
@@ -447,6 +456,7 @@ void GameController::OnClickUndo() {
         if (gamePlaySprite->TryUndo()) {
             Audio::Sounds::Instance().Play(GameSounds::UNDO);
             UpdateNumberUndo(player->undoCount - 1);
+            SaveProgress();
         } else {
             ShowMessage(NOTHING_TO_UNDO);
         }
@@ -467,6 +477,7 @@ void GameController::OnClickUndo() {
         if (!record || !config || !services) return;
         services->PushEvent("show_reward_ad_undo", 1.0f);
         controller->UpdateNumberUndo(record->undoCount + config->numberUndoRewardAd);
+        controller->SaveProgress();
     }, {}, UnavailableNotice());
 }
 
@@ -491,6 +502,7 @@ void GameController::OnAddTube() {
     if (!player || !hub) return;
     Board()->AddOneTube();
     player->currentLevelAddOneTube = true;
+    SaveProgress();
     UpdateABTestUI();
     hub->PushEvent("show_reward_ad_add_tube", 1.0f);
 }
@@ -508,6 +520,7 @@ void GameController::RemoveOneTypeBall() {
     Board()->RemoveOneTypeBall();
     m_HoldWin = false;
     player->currentLevelRemoveOneTypeBall = true;
+    SaveProgress();
     UpdateABTestUI();
     hub->PushEvent("show_reward_ad_remove_ball", 1.0f);
     if (std::exchange(m_WinHeld, false)) OnGameOver();
@@ -522,6 +535,7 @@ void GameController::SkipLevel() {
     auto* hub = GetServicesController();
     if (!player || !hub) return;
     SetLevel(player->level + 1);
+    SaveProgress();
     StartLevel();
     hub->PushEvent("show_reward_ad_replay_level", 1.0f);
 }

@@ -110,6 +110,9 @@ private:
     bool LoadLevel(const LevelData& levelData);
     void ApplyLevelBoosters();
     void RequestInterstitial();
+    // Writes the progress record now: a win, a skip, a spent undo and every reward are what a
+    // kill or a power cut must not take back.
+    void SaveProgress();
     // Logs and answers true when the scene is incomplete or the win screen is up.
     bool Refuse(const char* operation) const;
     // The rewarded boosters' one path: refused as `operation` while the win screen is up, else a

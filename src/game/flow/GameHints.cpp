@@ -80,6 +80,7 @@ void GameHints::OnLevelStart() {
     m_StartBonus = false;
     m_Fewest.reset();
     m_FewestDecided = false;
+    m_FewestResult.reset();
     m_WonMoves.reset();
     if (gameController && gameController->groupGamePlayUi && gameController->groupGamePlayUi->noMoves)
         gameController->groupGamePlayUi->noMoves->SetActive(false);
@@ -131,7 +132,6 @@ void GameHints::Request() {
     m_HintState = board->State();
     HintOptions options;
     options.hopeless = Extras().hopelessHint;
-    options.limits.seconds = HINT_SECONDS;
     m_HintSearch.Start([state = m_HintState, history = board->MoveHistory(), rule = LevelSprite::CurrentColourRule(),
                         options](const std::atomic<bool>& cancel) mutable {
         options.limits.cancel = &cancel;
@@ -144,7 +144,6 @@ HintAnswer GameHints::FindNow() {
     if (!board) return {};
     HintOptions options;
     options.hopeless = Extras().hopelessHint;
-    options.limits.seconds = HINT_SECONDS;
     return BoardHint::FindHint(board->State(), board->MoveHistory(), LevelSprite::CurrentColourRule(), options);
 }
 
@@ -274,8 +273,7 @@ void GameHints::StartFewest() {
     if (!HasBalls(start)) return;
     m_StartBonus = board->BonusTubeShown();
     m_StartBalls = BallCount(start);
-    SolveLimits limits;
-    limits.seconds = FEWEST_SECONDS;
+    SolveLimits limits = BoardSolver::PLAY_LIMITS;
     m_FewestSearch.Start([start, rule = LevelSprite::CurrentColourRule(), limits](const std::atomic<bool>& cancel) mutable {
         limits.cancel = &cancel;
         return BoardSolver::SolveFewest(start, rule, limits);
@@ -324,6 +322,7 @@ void GameHints::Update() {
         if (std::optional<SolveResult> result = m_FewestSearch.Take()) {
             m_FewestDecided = true;
             if (result->status == SolveStatus::Solved) m_Fewest = static_cast<int>(result->moves.size());
+            m_FewestResult = std::move(*result);
             RefreshWinLine();
         }
     }

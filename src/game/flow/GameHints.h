@@ -24,8 +24,8 @@ public:
     GameController* gameController = nullptr;
     HintSprite* hintSprite = nullptr;
 
-    static constexpr double HINT_SECONDS = 5.0;     // each search of a hint
-    static constexpr double FEWEST_SECONDS = 10.0;  // the fewest-moves search of a level's start
+    // Both searches take BoardSolver::PLAY_LIMITS, in either colour rule: a board they cannot
+    // decide within them gets no hint ("No hint right now") or no fewest-moves line.
 
     void OnLevelStart();        // a level was loaded: a new free hint, nothing shown, searches dropped
     void OnLevelWon(int moves);  // the win screen is up: its fewest-moves line
@@ -39,6 +39,8 @@ public:
     const std::optional<HintAnswer>& ShownHint() const { return m_Shown; }
     int HintsLeft() const { return m_Credits; }  // the free one, or paid ones not used yet
     std::optional<int> Fewest() const { return m_Fewest; }  // of the level's start, once known
+    // The level start's fewest-moves search once it has ended (its status, reason and peak).
+    const std::optional<SolveResult>& FewestSearch() const { return m_FewestResult; }
 
     void Awake() override;   // wires the hint button and the banner's buttons
     void Update() override;  // takes answers, follows the board, shows and hides
@@ -72,5 +74,6 @@ private:
     int m_StartBalls = 0;
     std::optional<int> m_Fewest;
     bool m_FewestDecided = false;  // the search ended, with or without a length
+    std::optional<SolveResult> m_FewestResult;
     std::optional<int> m_WonMoves;  // while the win screen shows
 };

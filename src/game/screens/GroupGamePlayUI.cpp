@@ -24,11 +24,13 @@ void GroupGamePlayUI::SetNumberUndo(int undoCount) {
 void GroupGamePlayUI::EnableButtonAddTube(bool enable) {
     if (buttonShowAdAddTube) buttonShowAdAddTube->SetInteractable(enable);
     if (buttonShowAdAddTubeDisable) buttonShowAdAddTubeDisable->gameObject()->SetActive(!enable);
+    if (buttonShowAdAddTubeAdMark) buttonShowAdAddTubeAdMark->SetActive(enable);
 }
 
 void GroupGamePlayUI::EnableButtonRemoveBall(bool enable) {
     if (buttonShowAdRemoveBall) buttonShowAdRemoveBall->SetInteractable(enable);
     if (buttonShowAdRemoveBallDisable) buttonShowAdRemoveBallDisable->gameObject()->SetActive(!enable);
+    if (buttonShowAdRemoveBallAdMark) buttonShowAdRemoveBallAdMark->SetActive(enable);
 }
 
 void GroupGamePlayUI::Awake() {

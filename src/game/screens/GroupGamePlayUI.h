@@ -22,6 +22,10 @@ public:
     UI::Button* buttonShowAdRemoveBall = nullptr;
     UI::Image* buttonShowAdAddTubeDisable = nullptr;
     UI::Image* buttonShowAdRemoveBallDisable = nullptr;
+    // The green "watch an ad" marks of the two boosters: hidden while their button is disabled,
+    // when no ad can be watched there (the overlay would cover half of one).
+    Engine::GameObject* buttonShowAdAddTubeAdMark = nullptr;
+    Engine::GameObject* buttonShowAdRemoveBallAdMark = nullptr;
     UI::Image* buttonRemoveBallIcon = nullptr;
     UI::Text* buttonUndoTextCount = nullptr;
     Engine::GameObject* showAdUndo = nullptr;

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr float POINTER_BOB_HEIGHT = 0.5f;
-constexpr float POINTER_BOB_TIME = 0.5f;
-
 // The first pointer image of a step, switched-off objects included, in tree order.
 Engine::GameObject* FindPointer(const Engine::GameObject& step) {
     for (Render::MeshRenderer* renderer : step.GetComponentsInChildren<Render::MeshRenderer>(true))

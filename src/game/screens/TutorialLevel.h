@@ -13,6 +13,9 @@
 
 class TutorialLevel : public BaseBehaviour {
 public:
+    static constexpr float POINTER_BOB_HEIGHT = 0.5f;  // how far a pointer rises above its rest height
+    static constexpr float POINTER_BOB_TIME = 0.5f;    // seconds each way
+
     const std::vector<Engine::GameObject*>& ListStep();
 
     void StartTutorial(int step);  // a step outside the list shows none (and is logged)

@@ -14,17 +14,31 @@ struct ConfigError {
     std::string Text() const;
 };
 
-// Collects the errors of one file.
+// Collects the errors of one file. A file of many broken entries would make as many errors (a
+// 4 MiB list of empty records makes millions): the first MAX_LISTED are kept, the rest only
+// counted, and Take ends the list with one error, at the field of the first one left out, that
+// says how many more there were.
 class ConfigErrors {
 public:
+    static constexpr std::size_t MAX_LISTED = 100;
+
     explicit ConfigErrors(std::string file) : m_File(std::move(file)) {}
-    void Fail(std::string field, std::string rule) { m_Errors.push_back({m_File, std::move(field), std::move(rule)}); }
-    bool Empty() const { return m_Errors.empty(); }
-    std::size_t Count() const { return m_Errors.size(); }
+    void Fail(std::string field, std::string rule) {
+        ++m_Count;
+        if (m_Errors.size() < MAX_LISTED) {
+            m_Errors.push_back({m_File, std::move(field), std::move(rule)});
+        } else if (m_Count == MAX_LISTED + 1) {
+            m_FirstUnlisted = std::move(field);
+        }
+    }
+    bool Empty() const { return m_Count == 0; }
+    std::size_t Count() const { return m_Count; }  // every error, listed or not
     const std::string& File() const { return m_File; }
-    std::vector<ConfigError> Take() { return std::move(m_Errors); }
+    std::vector<ConfigError> Take();
 
 private:
     std::string m_File;
     std::vector<ConfigError> m_Errors;
+    std::size_t m_Count = 0;
+    std::string m_FirstUnlisted;
 };

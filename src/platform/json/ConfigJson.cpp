@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace ConfigJson {
@@ -18,22 +20,121 @@ std::string Shown(const std::string& name) {
     return name.size() <= LONGEST ? name : name.substr(0, LONGEST) + "... (" + std::to_string(name.size()) + " characters)";
 }
 
-// Where the parser stands, for naming a member that appears twice.
-struct Frame {
-    bool object = false;
-    std::string key;
-    std::size_t index = 0;
-    std::set<std::string> keys;
-};
+// Builds the JSON of a file while it is read, and names the first member written twice in its
+// object. Each object keeps a hash of its names, so the check costs the same for every member
+// and a member is appended without the library's search of its object: the library's own
+// callback parser, and the ordered object's lookup by name, each cost the square of a long
+// array or a wide object.
+class StrictBuilder {
+public:
+    explicit StrictBuilder(Json& root) : m_Root(root) {}
 
-std::string PathOf(const std::vector<Frame>& stack, std::size_t frames) {
-    std::string path;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const auto& f = stack[i];
-        path = f.object ? Join(path, Shown(f.key)) : path + "[" + std::to_string(f.index) + "]";
+    const std::optional<std::string>& Duplicate() const { return m_Duplicate; }
+    // The parser's message when the text is not JSON; `tooLarge` for a number no double holds.
+    const std::optional<std::string>& Error() const { return m_Error; }
+    bool TooLarge() const { return m_TooLarge; }
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool value) { return Value(value); }
+    bool number_integer(Json::number_integer_t value) { return Value(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Value(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Value(value); }
+    bool string(Json::string_t& value) { return Value(std::move(value)); }
+    bool binary(Json::binary_t& value) { return Value(std::move(value)); }
+
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(Json::string_t& name) {
+        Frame& frame = m_Frames.back();
+        frame.key = name;
+        if (!frame.keys.insert(name).second && !m_Duplicate) {
+            m_Duplicate = Path();
+            m_Building = false;  // the file is refused; reading on can only find a syntax error first
+        }
+        if (m_Building) {
+            // Known to be new: appended without the ordered object's search by name.
+            auto& members = *m_Open.back()->get_ptr<Json::object_t*>();
+            members.emplace_back(std::move(name), nullptr);
+            m_Slot = &members.back().second;
+        }
+        return true;
     }
-    return path;
-}
+
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+        m_TooLarge = std::is_same_v<Exception, Json::out_of_range>;
+        m_Error = error.what();
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool object = false;
+        std::string key;
+        std::size_t index = 0;
+        std::unordered_set<std::string> keys;
+    };
+
+    // Where the value now read goes: the root, the end of the open array, or the member slot.
+    Json* Place(Json&& value) {
+        if (!m_Building) return nullptr;
+        if (m_Open.empty()) {
+            m_Root = std::move(value);
+            return &m_Root;
+        }
+        Json& parent = *m_Open.back();
+        if (parent.is_array()) {
+            parent.get_ptr<Json::array_t*>()->push_back(std::move(value));
+            return &parent.get_ptr<Json::array_t*>()->back();
+        }
+        *m_Slot = std::move(value);
+        return m_Slot;
+    }
+
+    bool Value(Json&& value) {
+        Place(std::move(value));
+        ElementDone();
+        return true;
+    }
+
+    bool Open(Json&& container) {
+        const bool object = container.is_object();
+        Json* placed = Place(std::move(container));
+        if (m_Building) m_Open.push_back(placed);
+        m_Frames.push_back({object, {}, 0, {}});
+        return true;
+    }
+
+    bool Close() {
+        m_Frames.pop_back();
+        if (m_Building) m_Open.pop_back();
+        ElementDone();
+        return true;
+    }
+
+    void ElementDone() {
+        if (!m_Frames.empty() && !m_Frames.back().object) ++m_Frames.back().index;
+    }
+
+    std::string Path() const {
+        std::string path;
+        for (const Frame& f : m_Frames)
+            path = f.object ? Join(path, Shown(f.key)) : path + "[" + std::to_string(f.index) + "]";
+        return path;
+    }
+
+    Json& m_Root;
+    std::vector<Frame> m_Frames;
+    std::vector<Json*> m_Open;  // the containers being filled, outermost first
+    Json* m_Slot = nullptr;     // the member whose value comes next
+    bool m_Building = true;
+    std::optional<std::string> m_Duplicate;
+    std::optional<std::string> m_Error;
+    bool m_TooLarge = false;
+};
 
 bool FindIgnoringCase(const Json& object, const std::string& name, std::string* foundName) {
     for (auto it = object.begin(); it != object.end(); ++it)
@@ -167,46 +268,20 @@ std::optional<Json> ReadText(std::string_view text, ConfigErrors& errors) {
         return errors.Fail("", "nests deeper than " + std::to_string(MAX_DEPTH) + " levels at " + Position(text, *deep)),
                std::nullopt;
 
-    std::vector<Frame> stack;
-    std::optional<std::string> duplicate;
-    auto elementDone = [&] {
-        if (!stack.empty() && !stack.back().object) ++stack.back().index;
-    };
-    auto callback = [&](int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start: stack.push_back({true, {}, 0, {}}); break;
-            case Json::parse_event_t::array_start: stack.push_back({false, {}, 0, {}}); break;
-            case Json::parse_event_t::key: {
-                auto& frame = stack.back();
-                frame.key = parsed.get<std::string>();
-                if (!frame.keys.insert(frame.key).second && !duplicate) duplicate = PathOf(stack, stack.size());
-                break;
-            }
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                stack.pop_back();
-                elementDone();
-                break;
-            case Json::parse_event_t::value: elementDone(); break;
-        }
-        return true;
-    };
     Json json;
-    try {
-        json = Json::parse(text, callback);
-    } catch (const Json::out_of_range&) {
+    StrictBuilder builder(json);
+    Json::sax_parse(text, &builder);
+    if (builder.Error()) {
         // The one the parser raises itself: a number too large for a double (it quotes the
         // number, of any length, and gives no position).
-        errors.Fail("", "is not valid JSON: it holds a number too large for a double");
-        return std::nullopt;
-    } catch (const Json::exception& e) {
+        if (builder.TooLarge()) return errors.Fail("", "is not valid JSON: it holds a number too large for a double"), std::nullopt;
         // The position and the reason are what the author needs.
-        const std::string what = ParserMessage(e.what());
+        const std::string what = ParserMessage(*builder.Error());
         const auto at = what.find("at line");
         errors.Fail("", at == std::string::npos ? "is not valid JSON: " + what : "is not valid JSON " + what.substr(at));
         return std::nullopt;
     }
-    if (duplicate) return errors.Fail(*duplicate, "appears twice in its object"), std::nullopt;
+    if (const auto& duplicate = builder.Duplicate()) return errors.Fail(*duplicate, "appears twice in its object"), std::nullopt;
     if (!json.is_object()) return errors.Fail("", "must hold one JSON object, got " + Records::KindOf(json)), std::nullopt;
     return json;
 }

@@ -129,7 +129,9 @@ long long Animation::LoopOf(double played) const {
     // A loop owns its end instant: exactly at a boundary we are at the end of the earlier loop,
     // so its end values are shown before the next loop begins.
     if (m_Loops == 1 || played <= 0.0 || m_Duration <= 0.0) return 0;
-    long long loop = static_cast<long long>(std::ceil(played / m_Duration)) - 1;
+    // A large time scale can carry the time past any loop count a long long holds.
+    const double loops = std::ceil(played / m_Duration) - 1.0;
+    long long loop = loops < MAX_LOOP ? static_cast<long long>(loops) : static_cast<long long>(MAX_LOOP);
     if (m_Loops > 0) loop = std::min<long long>(loop, m_Loops - 1);
     return std::max<long long>(loop, 0);
 }

@@ -114,6 +114,9 @@ protected:
     // Frame steps are floats: six steps of 1/60 s land a hair off 0.1 s. Times this close to an
     // end count as the end, so a tween never spends an extra frame a few nanoseconds short.
     static constexpr double TIME_EPSILON = 1e-6;
+    // Loops counted at most: 2^40, even, so the loop after it and a yo-yo's direction stay
+    // exact in a double (17,000 years of half-second loops).
+    static constexpr double MAX_LOOP = 1099511627776.0;
 
     double m_Duration = 0.0;  // one loop
 

@@ -17,7 +17,25 @@ std::string Index(const std::string& path, std::size_t i) { return path + "[" + 
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos; }
 
-ServicesConfigLoad Finish(const std::optional<std::string>& text, const std::string& file, ConfigErrors& errors) {
+bool IsWaterfallRule(const ServicesConfigError& e) {
+    return e.field.rfind("EcpmAds[", 0) == 0 || e.field.rfind("EcpmAdsWaterfall[", 0) == 0;
+}
+
+// Without the waterfall nothing reads its units: a broken one is logged, and its list emptied so
+// that nothing could.
+void IgnoreWaterfallUnits(ServicesConfig& config, std::vector<ServicesConfigError>& errors) {
+    for (const ServicesConfigError& e : errors) {
+        if (!IsWaterfallRule(e)) continue;
+        const bool ordered = e.field.rfind("EcpmAdsWaterfall[", 0) == 0;
+        Engine::Log::Warning(e.Text() + "; " + (ordered ? "EcpmAdsWaterfall" : "EcpmAds") +
+                             " is ignored, as only the eCPM waterfall (--ads waterfall) reads it");
+        (ordered ? config.EcpmAdsWaterfall : config.EcpmAds).clear();
+    }
+    std::erase_if(errors, IsWaterfallRule);
+}
+
+ServicesConfigLoad Finish(const std::optional<std::string>& text, const std::string& file, ConfigErrors& errors,
+                          bool waterfall) {
     ServicesConfigLoad result;
     auto config = std::make_shared<ServicesConfig>();
     // The rules run only on a record read cleanly, so a field left out is not reported twice.
@@ -30,6 +48,7 @@ ServicesConfigLoad Finish(const std::optional<std::string>& text, const std::str
     result.errors = errors.Take();
     std::vector<ServicesConfigError> checked;
     ServicesConfigLoader::Check(*config, file, checked);
+    if (!waterfall) IgnoreWaterfallUnits(*config, checked);
     for (auto& e : checked) result.errors.push_back(std::move(e));
 
     if (Engine::Application::IsEditor()) {
@@ -67,19 +86,19 @@ std::filesystem::path ServicesConfigLoader::FilePath(const std::filesystem::path
     return assetsFolder / CONFIG_FOLDER / FILE_NAME;
 }
 
-ServicesConfigLoad ServicesConfigLoader::Load(const std::filesystem::path& assetsFolder) {
-    return LoadFile(FilePath(assetsFolder));
+ServicesConfigLoad ServicesConfigLoader::Load(const std::filesystem::path& assetsFolder, bool waterfall) {
+    return LoadFile(FilePath(assetsFolder), waterfall);
 }
 
-ServicesConfigLoad ServicesConfigLoader::LoadFile(const std::filesystem::path& file) {
+ServicesConfigLoad ServicesConfigLoader::LoadFile(const std::filesystem::path& file, bool waterfall) {
     ConfigErrors errors(file.string());
     const auto text = ConfigJson::ReadFileText(file, errors);
-    return Finish(text, file.string(), errors);
+    return Finish(text, file.string(), errors, waterfall);
 }
 
-ServicesConfigLoad ServicesConfigLoader::LoadText(std::string_view text, const std::string& file) {
+ServicesConfigLoad ServicesConfigLoader::LoadText(std::string_view text, const std::string& file, bool waterfall) {
     ConfigErrors errors(file);
-    return Finish(std::string(text), file, errors);
+    return Finish(std::string(text), file, errors, waterfall);
 }
 
 void ServicesConfigLoader::CheckAbTest(const ServicesConfig& config, std::size_t index, const std::string& file,

@@ -11,6 +11,7 @@
 #include "board/generator/LevelGenerator.h"
 #include "board/generator/RandomSeeds.h"
 #include "board/rules/BoardRules.h"
+#include "board/solver/BoardHint.h"
 #include "board/solver/BoardSolver.h"
 #include "framework/Pool.h"
 #include "game/records/Game.h"
@@ -178,24 +179,51 @@ BoardState Deal(int seed, int colours, bool noRule) {
 class SolverDeals : public testsupport::EngineTest {};
 
 TEST_F(SolverDeals, CapsAnswerUndecidedNeverAGuess) {
-    const BoardState deal = Deal(1, 12, false);
+    using Search = SolveResult (*)(const BoardState&, ColourRule, const SolveLimits&);
     const struct {
         const char* name;
+        Search search;
+        bool noRule;
         SolveLimits limits;
-        const char* reason;
+        const char* reason;  // nullptr: decided within the caps, or stopped by either of them
     } cases[] = {
-        {"NoTime", {0.0, std::size_t{512} << 20}, "time"},
-        {"LittleMemory", {10.0, std::size_t{64} << 10}, "memory"},
-        {"FewStates", {10.0, std::size_t{512} << 20, 1000}, "states"},
+        {"FewestNoTime", BoardSolver::SolveFewest, false, {0.0, std::size_t{512} << 20}, "time"},
+        {"FastNoTime", BoardSolver::Solve, false, {0.0, std::size_t{512} << 20}, "time"},
+        {"FastNoTimeNoColourRule", BoardSolver::Solve, true, {0.0, std::size_t{512} << 20}, "time"},
+        {"FewestLittleMemory", BoardSolver::SolveFewest, false, {10.0, std::size_t{64} << 10}, "memory"},
+        {"FewestLittleMemoryNoColourRule", BoardSolver::SolveFewest, true, {10.0, std::size_t{64} << 10}, "memory"},
+        {"FewestFewStates", BoardSolver::SolveFewest, false, {10.0, std::size_t{512} << 20, 1000}, "states"},
+        // What a played level's searches get, on the largest deals.
+        {"FewestPlayCaps", BoardSolver::SolveFewest, false, BoardSolver::PLAY_LIMITS, nullptr},
+        {"FewestPlayCapsNoColourRule", BoardSolver::SolveFewest, true, BoardSolver::PLAY_LIMITS, nullptr},
+        {"FastPlayCapsNoColourRule", BoardSolver::Solve, true, BoardSolver::PLAY_LIMITS, nullptr},
     };
     for (const auto& c : cases) {
-        const SolveResult r = BoardSolver::SolveFewest(deal, ColourRule::Match, c.limits);
-        EXPECT_EQ(r.status, SolveStatus::Undecided) << c.name;
-        EXPECT_EQ(r.reason, c.reason) << c.name;
-        EXPECT_TRUE(r.moves.empty()) << c.name;
-        EXPECT_LE(r.peakBytes, c.limits.memoryBytes) << c.name;
+        SCOPED_TRACE(c.name);
+        const BoardState deal = Deal(1, 12, c.noRule);
+        const ColourRule rule = c.noRule ? ColourRule::Free : ColourRule::Match;
+        const SolveResult r = c.search(deal, rule, c.limits);
+        if (c.reason) {
+            EXPECT_EQ(r.status, SolveStatus::Undecided);
+            EXPECT_EQ(r.reason, c.reason);
+        }
+        if (r.status == SolveStatus::Undecided) {
+            EXPECT_TRUE(r.moves.empty());
+        } else {
+            EXPECT_EQ(r.status, SolveStatus::Solved);
+            EXPECT_TRUE(BoardSolver::Replays(deal, r.moves, rule));
+        }
+        // Every search here built its tables before it stopped: a peak of 0 was never counted.
+        EXPECT_GT(r.peakBytes, 0u);
+        EXPECT_LE(r.peakBytes, c.limits.memoryBytes);
     }
-    EXPECT_EQ(BoardSolver::SolveFewest(deal, ColourRule::Match, WIDE).status, SolveStatus::Solved) << "within wide caps";
+    // A phone's memory and share of a core, for the play caps and the hint's own.
+    for (const SolveLimits& play : {BoardSolver::PLAY_LIMITS, HintOptions{}.limits}) {
+        EXPECT_LE(play.memoryBytes, std::size_t{32} << 20);
+        EXPECT_LE(play.seconds, 0.05);
+    }
+    EXPECT_EQ(BoardSolver::SolveFewest(Deal(1, 12, false), ColourRule::Match, WIDE).status, SolveStatus::Solved)
+        << "within wide caps";
 }
 
 TEST_F(SolverDeals, SmallDealsAgreeWithAPlainSearch) {
@@ -203,13 +231,19 @@ TEST_F(SolverDeals, SmallDealsAgreeWithAPlainSearch) {
         int colours;
         bool noRule;
         int deals;
-    } sets[] = {{2, false, 12}, {3, false, 12}, {4, false, 3}, {2, true, 12}};
+        bool eight;  // colour 1 repainted as colour 0: a colour of eight balls, as a loaded level may hold
+    } sets[] = {{2, false, 12, false}, {3, false, 12, false}, {4, false, 3, false}, {2, true, 12, false},
+                {3, false, 40, true},  {3, true, 6, true}};
     for (const auto& set : sets)
         for (int seed = 1; seed <= set.deals; ++seed) {
             SCOPED_TRACE(std::to_string(set.colours) + " colours, seed " + std::to_string(seed) +
-                         (set.noRule ? ", no colour rule" : ""));
+                         (set.noRule ? ", no colour rule" : "") + (set.eight ? ", eight of colour 0" : ""));
             const ColourRule rule = set.noRule ? ColourRule::Free : ColourRule::Match;
-            const BoardState deal = Deal(seed, set.colours, set.noRule);
+            BoardState deal = Deal(seed, set.colours, set.noRule);
+            if (set.eight)
+                for (TubeState& tube : deal.tubes)
+                    for (int& ball : tube.balls)
+                        if (ball == 1) ball = 0;
             const int want = PlainFewest(deal, rule);
             const SolveResult fewest = BoardSolver::SolveFewest(deal, rule, WIDE);
             const SolveResult fast = BoardSolver::Solve(deal, rule, WIDE);

@@ -40,17 +40,18 @@ TEST(ParseCSV, ReadsRowsOfCells) {
         {"CR LF, LF CR, LF and CR all end a line", "a\r\n1\n\r2\n3\r4", {{"a"}, {"1"}, {"2"}, {"3"}, {"4"}}, {}},
         {"placeholders typed in a cell decode too", "a\nx<c>y<br>z\n", {{"a"}, {"x,y\nz"}}, {}},
         {"a quote in mid-cell toggles", "a\nab\"c,d\"e\n", {{"a"}, {"abc,de"}}, {}},
+        {"a byte-order mark is no part of the first cell", "\xEF\xBB\xBF\"a\",b\n1,2\n", {{"a", "b"}, {"1", "2"}}, {}},
     };
     for (const CsvCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
         const auto table = GoogleSheetToCSV::ParseCSV(c.text, false, error);
         ASSERT_TRUE(table) << error;
-        EXPECT_EQ(table->rows, c.rows);
+        EXPECT_EQ(table->Rows(), c.rows);
         std::vector<int> lines = c.lines;
         if (lines.empty())
             for (std::size_t i = 0; i < c.rows.size(); ++i) lines.push_back(static_cast<int>(i) + 1);
-        EXPECT_EQ(table->lines, lines);
+        EXPECT_EQ(table->Lines(), lines);
     }
 }
 
@@ -58,8 +59,8 @@ TEST(ParseCSV, SkippingTheHeaderStillCutsRowsToIt) {
     std::string error;
     const auto table = GoogleSheetToCSV::ParseCSV("a,b\n1,2,3\n", true, error);
     ASSERT_TRUE(table) << error;
-    EXPECT_EQ(table->rows, (Rows{{"1", "2"}}));
-    EXPECT_EQ(table->lines, (std::vector<int>{2}));
+    EXPECT_EQ(table->Rows(), (Rows{{"1", "2"}}));
+    EXPECT_EQ(table->Lines(), (std::vector<int>{2}));
 }
 
 TEST(ParseCSV, RefusesTextItCannotRead) {
@@ -92,7 +93,7 @@ TEST(ParseCSV, CellsAreWhatTheCommaPatternSplits) {
         std::vector<std::string> decoded;
         for (const std::string& piece : GoogleSheetToCSV::SPLIT_RE().Split(line))
             decoded.push_back(GoogleSheetToCSV::DecodeSpecialCharsFromCSV(piece));
-        EXPECT_EQ(table->rows.at(0), decoded);
+        EXPECT_EQ(table->Rows().at(0), decoded);
     }
 }
 

@@ -131,7 +131,7 @@ TEST_F(SheetDownload, TheExportOfTheSheetIsFetchedThroughItsRedirect) {
     Download(Page("doc1", "/edit?usp=sharing#gid=7"), outcome);
     ASSERT_TRUE(RunUntil([&] { return outcome.Answered(); }));
     ASSERT_TRUE(outcome.table) << outcome.error.value_or("");
-    EXPECT_EQ(outcome.table->rows, (Rows{{"x", "y", "z", "w"}, {"3", "1", "0", "0"}, {"4", "11", "0", "0"}}));
+    EXPECT_EQ(outcome.table->Rows(), (Rows{{"x", "y", "z", "w"}, {"3", "1", "0", "0"}, {"4", "11", "0", "0"}}));
     EXPECT_THAT(m_Server.Hits(), ElementsAre("/spreadsheets/d/doc1/export?format=csv&gid=7", "/sheet-text/doc1/7"));
     EXPECT_EQ(outcome.calls, 1);
 }
@@ -141,7 +141,7 @@ TEST_F(SheetDownload, SkippingTheHeader) {
     Download(Page("doc1"), outcome, true);
     ASSERT_TRUE(RunUntil([&] { return outcome.Answered(); }));
     ASSERT_TRUE(outcome.table) << outcome.error.value_or("");
-    EXPECT_EQ(outcome.table->rows, (Rows{{"3", "1", "0", "0"}, {"4", "11", "0", "0"}}));
+    EXPECT_EQ(outcome.table->Rows(), (Rows{{"3", "1", "0", "0"}, {"4", "11", "0", "0"}}));
     EXPECT_THAT(m_Server.Hits().front(), "/spreadsheets/d/doc1/export?format=csv");  // no gid: the first sheet
 }
 
@@ -202,9 +202,9 @@ TEST_F(SheetDownload, DownloadsSideBySideKeepTheirOwnCallbacks) {
     Download(Page("missing"), third);
     ASSERT_TRUE(RunUntil([&] { return first.Answered() && second.Answered() && third.Answered(); }));
     ASSERT_TRUE(first.table);
-    EXPECT_EQ(first.table->rows.size(), 3u);
+    EXPECT_EQ(first.table->RowCount(), 3u);
     ASSERT_TRUE(second.table);
-    EXPECT_EQ(second.table->rows, (Rows{{"a"}, {"42"}}));
+    EXPECT_EQ(second.table->Rows(), (Rows{{"a"}, {"42"}}));
     EXPECT_EQ(third.error, "Error downloading: HTTP 404");
     EXPECT_EQ(first.calls + second.calls + third.calls, 3);
 }

@@ -2,6 +2,8 @@
 // something changed, the other members kept, the record types an import can and cannot fill.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,22 @@ ino_t Inode(const fs::path& path) {
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
+// The names in a folder that an import's temporary file would have.
+std::vector<std::string> Temporaries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".import-") != std::string::npos) names.push_back(entry.path().filename());
+    return names;
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
 class SheetImport : public testsupport::EngineTest {
 protected:
     void SetUp() override {
@@ -54,6 +72,19 @@ protected:
         auto asset = ConfigAsset::Open(file, type, error, usage);
         EXPECT_TRUE(asset) << error;
         return asset ? std::make_shared<ConfigAsset>(std::move(*asset)) : nullptr;
+    }
+
+    // The sheet file into the asset through the editor's own import, which saves and reports.
+    std::optional<int> ImportLocal(const std::shared_ptr<ConfigAsset>& asset, const std::string& csv, std::string& error) {
+        const fs::path sheet = m_Folder.Path() / "sheet.csv";
+        std::ofstream(sheet) << csv;
+        std::optional<int> count;
+        error = "not called";
+        GoogleSheetUtility::ParseLocalCsvToScriptableObject(sheet.string(), asset, [&](std::optional<int> n, const std::string& why) {
+            count = n;
+            error = why;
+        });
+        return count;
     }
 
     // The table into the file, as the editor's import does; the change count or nothing.
@@ -91,6 +122,61 @@ TEST_F(SheetImport, ASecondImportOfTheSameSheetChangesNothingAndLeavesTheFileAlo
     EXPECT_EQ(ReadAll(file), written);
     EXPECT_EQ(Inode(file), inode);  // not even rewritten with the same bytes
     EXPECT_EQ(std::distance(fs::directory_iterator(m_Folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SheetImport, ASecondImportThroughTheSameAssetLeavesTheFileAlone) {
+    const fs::path file = Copy("difficulty_v1.json");
+    const auto asset = Open(file);
+    std::string error;
+    ASSERT_EQ(ImportLocal(asset, DIFFICULTY_SHEET, error), 4) << error;
+    const std::string written = ReadAll(file);
+    const ino_t inode = Inode(file);
+    ASSERT_EQ(ImportLocal(asset, DIFFICULTY_SHEET, error), 0) << error;
+    EXPECT_EQ(ReadAll(file), written);
+    EXPECT_EQ(Inode(file), inode);
+}
+
+TEST_F(SheetImport, AWriteThatFailsIsReportedAndLeavesNoTemporaryFile) {
+    const fs::path file = Copy("difficulty_v1.json");
+    const auto asset = Open(file);
+    // A folder where the file was: no one, not even root, can rename a file over it.
+    fs::remove(file);
+    fs::create_directories(file / "inside");
+    std::string error;
+    EXPECT_EQ(ImportLocal(asset, DIFFICULTY_SHEET, error), std::nullopt);
+    EXPECT_EQ(error.rfind("cannot write " + file.string() + ": ", 0), 0u) << error;
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Error, "cannot write " + file.string()));
+    EXPECT_TRUE(Temporaries(m_Folder.Path()).empty()) << Temporaries(m_Folder.Path()).front();
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+}
+
+TEST_F(SheetImport, AnImportThroughALinkWritesTheFileItPointsAtAndKeepsItsMode) {
+    fs::create_directories(m_Folder.Path() / "real");
+    const fs::path real = m_Folder.Path() / "real" / "difficulty_v1.json";
+    fs::copy_file(SHIPPED / "difficulty_v1.json", real);
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path link = m_Folder.Path() / "difficulty_v1.json";
+    fs::create_symlink(fs::path("real") / "difficulty_v1.json", link);
+
+    std::string error;
+    ASSERT_EQ(ImportLocal(Open(link), DIFFICULTY_SHEET, error), 4) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Json::parse(ReadAll(real))["config"].size(), 3u);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(Temporaries(m_Folder.Path()).empty());
+    EXPECT_TRUE(Temporaries(m_Folder.Path() / "real").empty());
+}
+
+TEST_F(SheetImport, ATemporaryFileLeftByAKilledImportGoesWithTheNextImport) {
+    const fs::path file = Copy("difficulty_v1.json");
+    const std::string ended = ".difficulty_v1.json.import-" + std::to_string(EndedProcess());
+    const std::string running = ".difficulty_v1.json.import-" + std::to_string(::getppid());  // not ours to remove
+    std::ofstream(m_Folder.Path() / ended) << "{";
+    std::ofstream(m_Folder.Path() / running) << "{";
+    std::string error;
+    ASSERT_EQ(ImportLocal(Open(file), DIFFICULTY_SHEET, error), 4) << error;
+    EXPECT_EQ(Temporaries(m_Folder.Path()), std::vector<std::string>{running});
 }
 
 TEST_F(SheetImport, TheSameValuesAsTheShippedFileCountNoChange) {

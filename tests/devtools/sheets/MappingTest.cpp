@@ -91,6 +91,29 @@ TEST_F(SheetMapping, HeadersNameFieldsWithoutRemarksSpacesOrCase) {
     EXPECT_EQ(mapped->list, Json::parse(R"([{"speed":1.5,"count":3,"on":true,"label":"Hi there","mood":3,"tags":[]}])"));
 }
 
+TEST_F(SheetMapping, HeadersNameFieldsWhateverWhiteSpaceSurroundsThem) {
+    const char* const headers[] = {
+        "count\xC2\xA0",            // a no-break space
+        "\xE2\x80\x83" "count\t",     // an em space
+        "\xE3\x80\x80" "COUNT\xE2\x80\xAF",  // an ideographic and a narrow no-break space
+        "\xEF\xBB\xBF count",         // a byte-order mark inside the text
+    };
+    for (const char* header : headers) {
+        SCOPED_TRACE(header);
+        EXPECT_EQ(MapOne(std::string("notes,") + header + "\nn,7\n")["count"], 7);
+    }
+}
+
+TEST_F(SheetMapping, AColumnThatNamesNoFieldBesideOnesThatDoIsReported) {
+    // A zero-width space is no white space: the header stays unknown, and the warning shows it.
+    MapOne("count,spe\xE2\x80\x8B" "ed,notes\n1,2,3\n");
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Warning,
+                       "line 1, column B (\"spe\\u200bed\") names no field of Sheet.rows (speed, count, on, label, "
+                       "mood, tags); its cells are left out"));
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Warning, "column C (\"notes\") names no field"));
+    EXPECT_FALSE(Logged(Engine::LogSeverity::Warning, "column A"));
+}
+
 TEST_F(SheetMapping, EachKindOfCell) {
     struct CellCase {
         const char* column;
@@ -177,6 +200,13 @@ TEST_F(SheetMapping, SheetsThatFillNothingAreRefused) {
     std::string error;
     EXPECT_FALSE(GoogleSheetUtility::MapTable(CsvTable{}, Records::ShapeOf<sheettest::Sheet>(), "Sheet", error));
     EXPECT_EQ(error, "the sheet has no header line");
+
+    // More rows than a configuration file can hold entries of the record: refused before mapping.
+    std::string rows = "count\n";
+    for (int i = 0; i < 100000; ++i) rows += "1\n";
+    EXPECT_FALSE(Map(rows, error));
+    EXPECT_EQ(error.rfind("the sheet has 100000 rows: as entries of Sheet.rows they take at least ", 0), 0u) << error;
+    EXPECT_NE(error.find("a configuration file holds at most 4194304"), std::string::npos) << error;
 }
 
 TEST_F(SheetMapping, AHeaderWithoutRowsIsAnEmptyList) {

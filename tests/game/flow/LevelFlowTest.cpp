@@ -460,13 +460,14 @@ TEST_F(LevelFlowTest, DeveloperLevelDataFillsATubePerFourEntries) {
     EXPECT_EQ(Player().level, 5);
     EXPECT_THAT(TakeEvents(), Contains("play_level"));
     // The last entry of a group ends on top.
-    ASSERT_TRUE(Game().SetTempDataLevel("0,1,2,3,4"));
-    EXPECT_EQ(ShownTubes(), (Tubes{{3, 2, 1, 0}, {4}, {}}));
+    ASSERT_TRUE(Game().SetTempDataLevel("0,0,1,1,1,1,0,0"));
+    EXPECT_EQ(ShownTubes(), (Tubes{{1, 1, 0, 0}, {0, 0, 1, 1}, {}, {}}));
 }
 
 struct BadTextCase {
     const char* name;
     std::string text;
+    const char* why = "refused";  // in the error logged
 };
 
 class BadLevelTextTest : public LevelFlowTest, public ::testing::WithParamInterface<BadTextCase> {};
@@ -479,6 +480,7 @@ TEST_P(BadLevelTextTest, IsRefusedWithAnErrorAndChangesNothing) {
     m_Log->Clear();
     EXPECT_FALSE(Game().SetTempDataLevel(GetParam().text));
     EXPECT_TRUE(Logged(Engine::LogSeverity::Error, "refused"));
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Error, GetParam().why)) << GetParam().why;
     EXPECT_EQ(ShownTubes(), before);
     EXPECT_TRUE(TakeEvents().empty());
     EXPECT_EQ(Player().level, 5);
@@ -499,6 +501,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTextCase{"negativeColour", "1,-1"},
                       BadTextCase{"colourPastTheLooks", "1," + std::to_string(BoardLimits::BALL_LOOKS)},
                       BadTextCase{"tooLarge", "99999999999"},
+                      // Levels that can never be won.
+                      BadTextCase{"threeOfAColour", "0,0,0", "colour 0 has 3 balls: every colour used has exactly 4"},
+                      BadTextCase{"fiveOfAColour", "1,1,1,1,1,2,2,2", "colour 1 has 5 balls"},
+                      BadTextCase{"eightOfAColour", "1,1,1,1,1,1,1,1", "colour 1 has 8 balls"},
                       BadTextCase{"moreTubesThanTheBoard",
                                   Repeat("0", (BoardLimits::REGULAR_TUBES - 1) * 4)}),
     ByName{});

@@ -63,6 +63,48 @@ TEST(ConfigJson, ATextIsReadOrRefusedAsAWholeWithAShortReason) {
     }
 }
 
+TEST(ConfigJson, TheTextReadsAsTheJsonLibraryReadsItAndAMemberTwiceIsNamedByItsPath) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string field;  // of the one error; "-": the text is read
+        std::string rule;
+    };
+    const Case cases[] = {
+        {"members in the file's order", R"({"b":1,"a":{"d":[1,2.5,"x",null,true],"c":{}},"e":[[],[{}]]})", "-", ""},
+        {"one name in two objects", R"({"a":{"n":1},"b":{"n":2},"n":3})", "-", ""},
+        {"in an object in a list", R"({"a":[{},{"b":1},{"b":1,"c":2,"b":3}]})", "a[2].b", "appears twice in its object"},
+        {"in lists in a list", R"({"a":[[1],[2,{"c":1,"c":1}]]})", "a[1][1].c", "appears twice in its object"},
+        {"the first one is named", R"({"x":{"y":1,"y":2},"x":3})", "x.y", "appears twice in its object"},
+        {"a broken text after it is the error", R"({"a":1,"a":2,)", "", "is not valid JSON at line 1, column 14"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigErrors errors("f.json");
+        const auto json = ConfigJson::ReadText(c.text, errors);
+        const auto found = errors.Take();
+        if (c.field == "-") {
+            ASSERT_TRUE(json.has_value());
+            EXPECT_EQ(json->dump(), Records::Json::parse(c.text).dump());
+            continue;
+        }
+        EXPECT_FALSE(json.has_value());
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].field, c.field);
+        EXPECT_EQ(found[0].rule.rfind(c.rule, 0), 0u) << found[0].rule;
+    }
+}
+
+TEST(ConfigJson, AFileOfManyErrorsListsTheFirstHundredAndCountsTheRest) {
+    ConfigErrors errors("f.json");
+    for (int i = 0; i < 250; ++i) errors.Fail("config[" + std::to_string(i) + "].x", "is missing");
+    EXPECT_EQ(errors.Count(), 250u);
+    const auto found = errors.Take();
+    ASSERT_EQ(found.size(), ConfigErrors::MAX_LISTED + 1);
+    EXPECT_EQ(found[99].Text(), "f.json: config[99].x: is missing");
+    EXPECT_EQ(found[100].Text(), "f.json: config[100].x: and 150 more errors from here on, not listed");
+}
+
 TEST(ConfigJson, AValueOfTheWrongTypeIsNamedByItsKindNeverQuoted) {
     struct Case {
         std::string text;

@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "TweenFixture.h"
+#include "platform/scene/Time.h"
 
 namespace tweentest {
 namespace {
@@ -126,6 +128,28 @@ TEST_F(TweenTest, AnEndlessYoyoGoesOnUntilCompletedAndThenEndsOnTheEndValue) {
     EXPECT_EQ(t.LocalPosition().y, 2.5f);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(tween->IsActive());
+}
+
+// A developer's time scale can be any float: a frame then carries the tweens past any loop
+// count, and they land defined (the sanitizers of the test build watch the arithmetic).
+TEST_F(TweenTest, AFrameOfAnyLengthLeavesLoopsDefined) {
+    for (const float scale : {1e19f, 1e30f, std::numeric_limits<float>::max()}) {
+        SCOPED_TRACE(scale);
+        Transform& endless = Make()->transform();
+        Transform& counted = Make()->transform();
+        const auto pointer = Tween::LocalMoveY(endless, 0.5f, 0.5f)->SetLoops(-1, LoopType::Yoyo);
+        const auto three = Tween::LocalMoveX(counted, 1.0f, 0.5f)->SetLoops(3, LoopType::Restart);
+        Engine::Time::SetTimeScale(scale);
+        Eighths(2);
+        EXPECT_TRUE(pointer->IsActive());
+        EXPECT_GE(endless.LocalPosition().y, 0.0f);
+        EXPECT_LE(endless.LocalPosition().y, 0.5f);
+        EXPECT_FALSE(three->IsActive()) << "its three loops are long over";
+        EXPECT_EQ(counted.LocalPosition().x, 1.0f);
+        pointer->Complete();
+        EXPECT_EQ(endless.LocalPosition().y, 0.5f);
+        Engine::Time::SetTimeScale(1.0f);
+    }
 }
 
 struct EndlessCase {

@@ -260,17 +260,23 @@ TEST_F(GateTest, BadPrivacyAddressesOpenNothing) {
 }
 
 TEST_F(GateTest, AnSdkThatNeverStartsLeadsToThePanelAfterTheTimeOutWithoutAssumingConsent) {
-    ConfigureSdk(2, 0.0, true);
-    gate->sdkStartTimeoutSeconds = 2.0f;
-    Start(ServicesWithKey());
-    Frames(119);
-    EXPECT_FALSE(gate->IsPanelShown());
-    EXPECT_TRUE(Shown(gate->loadingObj));
-    Frames(1);
-    EXPECT_TRUE(gate->IsPanelShown());
-    EXPECT_TRUE(Logged(LogSeverity::Warning, "did not report its start"));
-    EXPECT_EQ(done, 0);
-    EXPECT_FALSE(Store().HasKey(KEY));
+    // The time-out is real time: a stopped or fast game clock does not move it.
+    for (const float scale : {1.0f, 0.0f, 4.0f}) {
+        SCOPED_TRACE("time scale " + std::to_string(scale));
+        SetUp();
+        ConfigureSdk(2, 0.0, true);
+        gate->sdkStartTimeoutSeconds = 2.0f;
+        Engine::Time::SetTimeScale(scale);
+        Start(ServicesWithKey());
+        Frames(119);
+        EXPECT_FALSE(gate->IsPanelShown());
+        EXPECT_TRUE(Shown(gate->loadingObj));
+        Frames(1);
+        EXPECT_TRUE(gate->IsPanelShown());
+        EXPECT_TRUE(Logged(LogSeverity::Warning, "did not report its start"));
+        EXPECT_EQ(done, 0);
+        EXPECT_FALSE(Store().HasKey(KEY));
+    }
 }
 
 TEST_F(GateTest, AStartReportedAfterTheTimeOutIsStillHeard) {

@@ -208,6 +208,26 @@ TEST_F(ServicesConfigTest, TheWaterfallIsTheUnitsSortedInPlaceByAnExchangeSortUn
     }
 }
 
+TEST_F(ServicesConfigTest, WithoutTheWaterfallAUnitOfNegativeEcpmIsLoggedAndItsListIgnored) {
+    Json json = ShippedJson();
+    json["EcpmAds"][1]["Ecpm"] = -1.5;
+    json["EcpmAdsWaterfall"] = json["EcpmAds"];
+    Write(json.dump());
+    const auto load = ServicesConfigLoader::Load(m_Assets, false);
+    EXPECT_TRUE(load.errors.empty()) << AllErrors(load);
+    ASSERT_NE(load.config, nullptr);
+    EXPECT_TRUE(load.config->EcpmAds.empty());
+    EXPECT_TRUE(load.config->EcpmAdsWaterfall.empty());
+    EXPECT_EQ(load.config->abTestConfigs.size(), json["abTestConfigs"].size());  // the rest as written
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Warning,
+                       "EcpmAds[1].Ecpm: is -1.5; it must be a number of 0 or more; EcpmAds is ignored"));
+    EXPECT_TRUE(Logged(Engine::LogSeverity::Warning, "EcpmAdsWaterfall[1].Ecpm: is -1.5"));
+    // The shipped units, all 0 or more, are kept.
+    const auto shipped = ServicesConfigLoader::Load(ShippedAssets(), false);
+    ASSERT_NE(shipped.config, nullptr);
+    EXPECT_EQ(shipped.config->EcpmAds.size(), ShippedJson()["EcpmAds"].size());
+}
+
 TEST_F(ServicesConfigTest, InTheEditorABrokenTestIsLoggedAndLeftOutAndTheRestLoads) {
     Engine::Application::SetMode(Engine::RunMode::Editor);
     Json json = ShippedJson();

@@ -14,7 +14,9 @@
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "devtools/CheatCode.h"
+#include "framework/Pool.h"
 #include "game/data/DataController.h"
+#include "game/records/GameExtras.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
@@ -60,7 +62,28 @@ void SaveChangedProgress() {
     page.savedProgress = progress;
 }
 
-// A sentence for a screen reader: the page puts it into its live region (web/index.html).
+// With the keys on, the canvas is named for a screen reader, takes the keyboard's focus, and a
+// live region beside it says what the game says (the last few sentences stay in it).
+EM_JS(void, OpenToScreenReaders, (), {
+    var canvas = Module.canvas;
+    canvas.setAttribute('tabindex', '0');
+    canvas.setAttribute('role', 'application');
+    canvas.setAttribute('aria-label', 'HueStack, a colour-sorting puzzle. Arrow keys move the focus ring, ' +
+                        'Space or Enter taps what it is on, 1 to 9 and 0 tap a tube, Backspace undoes, Escape closes.');
+    var region = document.createElement('div');
+    region.id = 'spoken';
+    region.setAttribute('aria-live', 'polite');
+    // In the accessibility tree, not on the screen.
+    region.style.cssText = 'position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap';
+    canvas.parentNode.insertBefore(region, canvas.nextSibling);
+    Module.huestackSay = function(sentence) {
+        var line = document.createElement('p');
+        line.textContent = sentence;
+        region.appendChild(line);
+        while (region.childNodes.length > 4) region.removeChild(region.firstChild);
+    };
+});
+
 EM_JS(void, SayInPage, (const char* sentence), {
     if (Module.huestackSay) Module.huestackSay(UTF8ToString(sentence));
 });
@@ -124,6 +147,7 @@ EMSCRIPTEN_KEEPALIVE void huestack_start() {
     page.start = app::StartGame(options, std::cerr);
     if (!page.start) return;
 
+    if (ZEQ::Pool::Get<GameExtras>()->keyboard) OpenToScreenReaders();
     const auto keys = app::KeyRoute(*page.start);
     page.window->SetKeyHandler([keys](const std::string& name) { keys(name); });
     Engine::Ref<ZEQModules::CheatCode> panel(page.start->scene.cheatCode);

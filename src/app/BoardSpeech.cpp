@@ -7,7 +7,9 @@
 #include "board/LevelSprite.h"
 #include "board/TubeSprite.h"
 #include "framework/Pool.h"
+#include "game/flow/GameController.h"
 #include "game/flow/GameHints.h"
+#include "game/screens/GroupGamePlayUI.h"
 #include "game/records/GameExtras.h"
 #include "game/records/PlayerSecret.h"
 #include "game/screens/HintSprite.h"
@@ -119,7 +121,11 @@ void BoardSpeech::OnGUI() {
             if (std::find(m_Shaking.begin(), m_Shaking.end(), tube) == m_Shaking.end())
                 Say("Tube " + std::to_string(Spoken(tube)) + " does not take " +
                     (m_LiftedColour >= 0 ? ColourName(m_LiftedColour) : std::string("that ball")) + ".");
-        if (liftedTube >= 0 && (liftedTube != m_Lifted || history.size() != m_History.size()))
+        const bool moved = history.size() != m_History.size();
+        if (m_Lifted >= 0 && liftedTube != m_Lifted && !moved && shaking.size() <= m_Shaking.size() &&
+            b.Tube(m_Lifted) && TopColour(b.Tube(m_Lifted)) == m_LiftedColour)
+            Say(Capital(ColourName(m_LiftedColour)) + " put back in tube " + std::to_string(Spoken(m_Lifted)) + ".");
+        if (liftedTube >= 0 && (liftedTube != m_Lifted || moved))
             Say(Capital(ColourName(lifted->ballIndex)) + " lifted from tube " + std::to_string(Spoken(liftedTube)) + ".");
         if (bonus && !m_Bonus && b.tubeBonus4Ball)
             Say("Extra tube: tube " + std::to_string(Spoken(b.tubeBonus4Ball->tubeIndex)) + ", empty.");
@@ -144,6 +150,15 @@ void BoardSpeech::OnGUI() {
         m_HintUndo = undo;
     }
 
+    if (playScreen) {
+        const bool note = playScreen->MessageShown() && playScreen->textMessage;
+        const std::string text = note ? playScreen->textMessage->text : "";
+        // A new note replaces the one showing: it is said too.
+        if (note && !text.empty() && (!m_Note || text != m_NoteText)) Say(text.back() == '.' ? text : text + ".");
+        m_Note = note;
+        m_NoteText = text;
+    }
+
     m_History = std::move(history);
     m_Lifted = liftedTube;
     m_LiftedColour = lifted ? lifted->ballIndex : -1;
@@ -156,6 +171,7 @@ BoardSpeech* BuildBoardSpeech(const SceneHandles& scene) {
     auto* speech = Engine::World::Instance().CreateObject("BoardSpeech")->AddComponent<BoardSpeech>();
     speech->board = scene.board;
     speech->hint = scene.hints ? scene.hints->hintSprite : nullptr;
+    speech->playScreen = scene.game ? scene.game->groupGamePlayUi : nullptr;
     return speech;
 }
 

@@ -3,7 +3,7 @@
 // a live region, the driver's `spoken` answers them. Said in plain words, tubes numbered as the
 // digit keys number them (the first shown tube is 1), colours by their palette names:
 //   a level starts   "Level 5. Tube 1: red, blue, blue. Tube 2: empty. Balls are listed from the top."
-//   a lift           "Blue lifted from tube 3."
+//   a lift           "Blue lifted from tube 3."  /  "Blue put back in tube 3."
 //   a move           "Blue from tube 3 to tube 5."
 //   an undo          "Undo: blue back to tube 3."
 //   a refused drop   "Tube 5 does not take blue."
@@ -11,6 +11,7 @@
 //                    from here. Undo 2 moves."
 //   the boosters     "Extra tube: tube 6, empty." / "Every pink ball is gone."
 //   the win          "Level 5 won in 23 moves."
+//   the play screen's notes, as they show ("Nothing to undo.")
 // It watches the board after each frame's steps, so whatever made the change (a tap, a key, a
 // button, the driver) is said the same way.
 
@@ -20,6 +21,7 @@
 
 #include "platform/scene/Component.h"
 
+class GroupGamePlayUI;
 class HintSprite;
 class LevelSprite;
 
@@ -34,6 +36,7 @@ class BoardSpeech : public Engine::Cloneable<BoardSpeech> {
 public:
     LevelSprite* board = nullptr;
     HintSprite* hint = nullptr;
+    GroupGamePlayUI* playScreen = nullptr;  // its notes
 
     // The sentences said since the last call, oldest first.
     std::vector<std::string> Take();
@@ -59,6 +62,8 @@ private:
     int m_HintStep = -1;
     int m_HintTube = -1;
     bool m_HintUndo = false;
+    bool m_Note = false;
+    std::string m_NoteText;
 };
 
 // The component on a root of its own, watching the scene's board and hint.

@@ -359,6 +359,46 @@ TEST(Keyboard, KeysReachTubesOnlyAsATapDoes) {
     EXPECT_NE(std::find(said.begin(), said.end(), "Level 1 won in 1 move."), said.end()) << lines.dump();
 }
 
+TEST(Keyboard, TheGameIsSaidInPlainWords) {
+    // A dealt level (the hint is not offered on tutorial levels) with a board of our own: one
+    // legal move at each of the first steps, 2 -> 3 then 1 -> 2.
+    Script s;
+    s.Frames(30);
+    s.Add({{"cmd", "set"}, {"type", "PlayerSecret"}, {"fields", {{"level", 4}}}});
+    s.Add({{"cmd", "tap"}, {"path", "GamePlayUI/TopButtons/buttonReplay"}});
+    s.Add({{"cmd", "load_level"},
+           {"level", {{"numberTube", 3}, {"ballToRemove", 0},
+                      {"tubeData", {{{"balls", {0, 1, 1}}}, {{"balls", {1, 0, 0, 0}}}, {{"balls", {1}}}}}}}});
+    s.Frames(2);
+    const auto start = s.Cmd("spoken");
+    // Each step, and what it says.
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> steps = {
+        {{"1"}, {"Red lifted from tube 1."}},
+        {{"2"}, {"Tube 2 does not take red.", "Ice blue lifted from tube 2."}},
+        {{"2"}, {"Ice blue put back in tube 2."}},
+        {{"tap hint"}, {"Hint: take from tube 2."}},
+        {{"2", "3"}, {"Ice blue lifted from tube 2.", "Hint: drop on tube 3.", "Ice blue from tube 2 to tube 3."}},
+        {{"Backspace"}, {"Undo: ice blue back to tube 2."}},
+        {{"Ctrl+Z"}, {"Nothing to undo."}},
+    };
+    std::vector<std::size_t> said;
+    for (const auto& [keys, words] : steps) {
+        for (const auto& key : keys) {
+            if (key == "tap hint") s.Add({{"cmd", "tap"}, {"path", "GamePlayUI/BottomButtons/buttonHint"}});
+            else s.Key(key);
+            s.Frames(3);
+        }
+        said.push_back(s.Cmd("spoken"));
+    }
+    const DriverRun run = RunDriver(s.Lines(), {"--seed", "1"});
+    ASSERT_TRUE(AllAnswered(run, s));
+    EXPECT_EQ(run.answers[start]["lines"].back(),
+              "Level 5. Tube 1: red, ice blue, ice blue. Tube 2: ice blue, red, red, red. Tube 3: ice blue. "
+              "Balls are listed from the top.");
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(run.answers[said[i]]["lines"], json(steps[i].second)) << "step " << i;
+}
+
 TEST(Keyboard, WithTheSwitchOffKeysDoWhatTheyDid) {
     static const testsupport::TempFolder copy("huestack-keys-off");
     const auto assets = copy.Path() / "assets";

@@ -19,6 +19,8 @@
 #include "game/screens/WavesController.h"
 #include "game/config/GameConfig.h"
 #include "game/data/DataController.h"
+#include "services/consent/ConsentController.h"
+#include "services/consent/IConsentService.h"
 #include "services/hub/ServicesController.h"
 #include "board/BoardPrefab.h"
 #include "framework/EventController.h"
@@ -84,10 +86,24 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     for (UI::CanvasScaler* scaler : Engine::FindObjectsOfType<UI::CanvasScaler>(true))
         scaler->crossMatchWidthOrHeight = LANDSCAPE_MATCH;
     h.settings->onPress = [] { Audio::Sounds::Instance().Play(GameSounds::BUTTON); };
+    h.settings->isConsentGiven = [] { return ZEQ::ConsentStore::Has(); };
+    h.settings->onConsentChosen = [](bool given) {
+        if (given) {
+            ZEQ::ConsentStore::Grant();
+        } else {
+            ZEQ::ConsentStore::Refuse();
+        }
+    };
 
     // The consent gate sits outside the dispatcher's branch, which it holds until consent is
     // settled: switching the dispatcher off must not hide it.
-    if (config.services) h.consent = BuildConsentScreen(config.privacyPolicyUrl);
+    if (config.services) {
+        const bool offerDecline = config.game && config.game->gameExtras && config.game->gameExtras->consentDecline;
+        h.consent = BuildConsentScreen(config.privacyPolicyUrl, offerDecline);
+        // Sideways it is scaled as the game's screens are, so the whole panel fits the short side.
+        if (auto* scaler = h.consent->canvasConsent.Get()->GetComponent<UI::CanvasScaler>())
+            scaler->crossMatchWidthOrHeight = LANDSCAPE_MATCH;
+    }
 
     h.dispatcher = world.CreateObject("EventController");
     auto* dispatcher = h.dispatcher->AddComponent<ZEQ::EventController>();

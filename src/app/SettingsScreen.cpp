@@ -99,6 +99,15 @@ SettingsUI* BuildSettingsScreen(GroupGamePlayUI& playScreen, const std::string& 
     ui->toggleSymbols = SwitchRow(*panel, "toggleSymbols", "Colour symbols", -470);
     ui->toggleReducedMotion = SwitchRow(*panel, "toggleReducedMotion", "Reduced motion", -650);
     ui->knobTravel = TRACK_WIDTH - TRACK_HEIGHT;
+    // Hidden until the component finds the switch on; the panel then grows to hold them.
+    ui->togglePersonalisedAds = SwitchRow(*panel, "togglePersonalisedAds", "Personalised ads", -830);
+    ui->togglePersonalisedAds.button->gameObject()->SetActive(false);
+    GameObject* note = Widget(*panel, "textConsentNote", {0.5f, 1.0f}, {800, 60}, {0, -945});
+    Label(*note, "A change applies from the next start", 34, SOFT_WHITE, false);
+    note->SetActive(false);
+    ui->consentNote = note;
+    ui->panel = panel->GetComponent<UI::RectTransform>();
+    ui->consentRoom = 250.0f;
 
     GameObject* versionText = Widget(*panel, "textVersion", {0.5f, 0.0f}, {800, 70}, {0, 270});
     ui->textVersion = Label(*versionText, "Version " + version, 36, SOFT_WHITE, false);
@@ -108,8 +117,8 @@ SettingsUI* BuildSettingsScreen(GroupGamePlayUI& playScreen, const std::string& 
     ui->buttonClose = done->AddComponent<UI::Button>();
     Label(*Widget(*done, "Text", {0.5f, 0.5f}, {440, 130}, {0, 0}), "DONE", 70, WHITE);
 
-    // Below the panel, on the backdrop: the keys, for a player without a pointer.
-    GameObject* keys = Widget(*screen, "textKeys", {0.5f, 0.5f}, {980, 200}, {0, 90 - 530 - 130});
+    // Above the panel (which grows downwards), on the backdrop: the keys, for a player without a pointer.
+    GameObject* keys = Widget(*screen, "textKeys", {0.5f, 0.5f}, {980, 150}, {0, 90 + 530 + 100});
     ui->textKeys = Label(*keys, KEYS_HELP, 38, SOFT_WHITE, false);
     keys->SetActive(false);  // shown by the component when the switch is on
 

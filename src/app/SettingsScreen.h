@@ -6,6 +6,8 @@
 //   Screen/Panel/toggleSound              the switches: each a pressable row with Track/Knob
 //   Screen/Panel/toggleSymbols              and Track/State ("ON" or "OFF")
 //   Screen/Panel/toggleReducedMotion
+//   Screen/Panel/togglePersonalisedAds    with GameExtras.consentDecline: the consent choice,
+//   Screen/Panel/textConsentNote            and when a change takes effect
 //   Screen/Panel/textVersion              "Version X.Y"
 //   Screen/Panel/buttonClose              "DONE"
 // and the gear GamePlayUI/TopButtons/buttonSettings beside the replay button.

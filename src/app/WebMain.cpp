@@ -17,6 +17,7 @@
 #include "framework/Pool.h"
 #include "game/data/DataController.h"
 #include "game/records/GameExtras.h"
+#include "platform/prefs/OpenPreferenceStore.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
@@ -102,14 +103,36 @@ void BeforeFrame() {
 
 // The data folder is IndexedDB's copy, read in before the game starts; every preference flush
 // writes it back (Module.huestackPersist, one copy at a time, a later flush queued behind it).
-EM_JS(void, MountDataFolder, (const char* folderName), {
+// IndexedDB's write is asynchronous and a reload or a closed tab cuts it short, so each flush
+// also leaves the preference store's file in localStorage, which is written before the call
+// returns; at the next start the newer of the two copies wins (a count kept in both says which).
+EM_JS(void, MountDataFolder, (const char* folderName, const char* storeName), {
     var folder = UTF8ToString(folderName);
+    var store = folder + '/' + UTF8ToString(storeName);
+    var countFile = folder + '/huestack.saves';
+    var KEPT = 'huestack-data:' + UTF8ToString(storeName);
+    var KEPT_COUNT = 'huestack-data-saves';
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
     var busy = false;
     var again = false;
+    var saves = 0;
     Module.huestackPersisted = 0;
+    var keepNow = function() {
+        try {
+            saves++;
+            FS.writeFile(countFile, String(saves));
+            var bytes = FS.readFile(store);
+            var text = '';
+            for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+            localStorage.setItem(KEPT, btoa(text));
+            localStorage.setItem(KEPT_COUNT, String(saves));
+        } catch (e) {
+            console.warn('huestack: the quick copy of the progress could not be kept: ' + e);
+        }
+    };
     Module.huestackPersist = function() {
+        keepNow();
         if (busy) { again = true; return; }
         busy = true;
         FS.syncfs(false, function(error) {
@@ -122,6 +145,23 @@ EM_JS(void, MountDataFolder, (const char* folderName), {
     Module.huestackPersistBusy = function() { return busy || again; };
     FS.syncfs(true, function(error) {
         if (error) console.error('huestack: the saved data folder could not be read: ' + error);
+        try {
+            var inFolder = 0;
+            try { inFolder = parseInt(FS.readFile(countFile, { encoding: 'utf8' }), 10) || 0; } catch (e) {}
+            var kept = parseInt(localStorage.getItem(KEPT_COUNT), 10) || 0;
+            var copy = localStorage.getItem(KEPT);
+            saves = Math.max(inFolder, kept);
+            if (copy && kept > inFolder) {
+                var text = atob(copy);
+                var bytes = new Uint8Array(text.length);
+                for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+                FS.writeFile(store, bytes);
+                try { FS.unlink(store + '-journal'); } catch (e) {}
+                console.log('huestack: the progress saved last was taken from the quick copy');
+            }
+        } catch (e) {
+            console.warn('huestack: the quick copy of the progress could not be read: ' + e);
+        }
         Module.ccall('huestack_start', null, [], []);
     });
 });
@@ -185,6 +225,6 @@ EMSCRIPTEN_KEEPALIVE double huestack_frame_ms() { return Desktop::BrowserPage::L
 }  // extern "C"
 
 int main() {
-    MountDataFolder(DATA_FOLDER);
+    MountDataFolder(DATA_FOLDER, Platform::PREFERENCE_FILE_NAME);
     return 0;  // the page lives on: the frames come from the browser
 }

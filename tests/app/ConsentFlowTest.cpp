@@ -322,4 +322,165 @@ TEST(ConsentFlow, BadConsentOptionsAreRefusedAtStart) {
     }
 }
 
+// ---- A panel that can say no (GameExtras.consentDecline) ----------------------------------
+
+const std::string DECLINE = PANEL + "/btnDecline";
+const std::string REFUSAL_KEY = "HUESTACK_CONSENT_DECLINED";
+const std::string GEAR = "GamePlayUI/TopButtons/buttonSettings";
+const std::string ADS_ROW = "SettingsUI/Screen/Panel/togglePersonalisedAds";
+const std::string ADS_STATE = ADS_ROW + "/Track/State";
+
+// The shipped assets with the refusal offered.
+class ConsentDecline : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Copy = new ScratchFolder;
+        const auto assets = std::filesystem::path(s_Copy->Path()) / "assets";
+        std::filesystem::copy(HUESTACK_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+        const auto file = assets / "config" / "game_extras.json";
+        json extras = json::parse(std::ifstream(file));
+        extras["consentDecline"] = true;
+        std::ofstream(file) << extras.dump(2);
+        s_Assets = assets.string();
+    }
+    static void TearDownTestSuite() {
+        delete s_Copy;
+        s_Copy = nullptr;
+    }
+    static std::vector<std::string> On(const std::string& state) {
+        return {"--consent-state", state, "--assets", s_Assets};
+    }
+
+    static ScratchFolder* s_Copy;
+    static std::string s_Assets;
+};
+ScratchFolder* ConsentDecline::s_Copy = nullptr;
+std::string ConsentDecline::s_Assets;
+
+const json& Prefs(const json& prefsAnswer) { return prefsAnswer.at("prefs"); }
+bool Has(const json& prefsAnswer, const std::string& key) { return Prefs(prefsAnswer).contains(key); }
+std::string Text(const json& treeAnswer) { return treeAnswer.at("tree").value("text", ""); }
+std::vector<std::string> ChildNames(const json& treeAnswer) {
+    std::vector<std::string> names;
+    for (const auto& child : treeAnswer.at("tree").at("children")) names.push_back(child.at("name"));
+    return names;
+}
+
+TEST_F(ConsentDecline, NoThanksClosesTheGateWithoutConsentAndARestartPassesWithoutThePanelOrTheSdk) {
+    ScratchFolder data;
+    Script s;
+    s.Frames(5);
+    const auto decline = s.Tree(DECLINE);
+    const auto words = s.Tree(DECLINE + "/Text");
+    const auto declineTap = s.Tap(DECLINE);
+    const auto declineAgain = s.Tap(DECLINE);
+    s.Frames(30);
+    const auto gate = s.Tree(CANVAS);
+    const auto prefs = s.Cmd("prefs");
+    const auto board = s.Cmd("board");
+    const auto ads = s.Cmd("ad");
+    const DriverRun run = RunDriver(s.Lines(), On("1"), data.Path());
+    ASSERT_TRUE(AllAnswered(run, s));
+    EXPECT_TRUE(Active(run.answers[decline]));
+    EXPECT_EQ(Text(run.answers[words]), "NO THANKS");
+    EXPECT_TRUE(run.answers[declineTap].at("taken").get<bool>());
+    EXPECT_FALSE(run.answers[declineAgain].at("taken").get<bool>()) << "the button is hidden with the gate";
+    EXPECT_FALSE(Active(run.answers[gate]));
+    EXPECT_FALSE(Has(run.answers[prefs], CONSENT_KEY));
+    EXPECT_EQ(Prefs(run.answers[prefs]).value(REFUSAL_KEY, 0), 1);
+    EXPECT_GT(TubeCount(run.answers[board]), 0) << "the game starts as after accept";
+    EXPECT_EQ(run.answers[ads].at("userConsent"), false) << "the SDK was told no consent";
+
+    // Consent would not apply where the SDK says the player is: the refusal stands all the same,
+    // as the SDK is not asked.
+    Script next;
+    const auto gateFirst = next.Tree(CANVAS);
+    const auto panelFirst = next.Tree(PANEL);
+    next.Frames(30);
+    const auto prefsNext = next.Cmd("prefs");
+    const auto boardNext = next.Cmd("board");
+    const auto adsNext = next.Cmd("ad");
+    const DriverRun second = RunDriver(next.Lines(), On("2"), data.Path());
+    ASSERT_TRUE(AllAnswered(second, next));
+    EXPECT_FALSE(Active(second.answers[gateFirst])) << "closed before the first frame";
+    EXPECT_FALSE(Active(second.answers[panelFirst]));
+    EXPECT_FALSE(Has(second.answers[prefsNext], CONSENT_KEY));
+    EXPECT_EQ(Prefs(second.answers[prefsNext]).value(REFUSAL_KEY, 0), 1);
+    EXPECT_GT(TubeCount(second.answers[boardNext]), 0);
+    EXPECT_EQ(second.answers[adsNext].at("userConsent"), false);
+}
+
+TEST_F(ConsentDecline, TheSettingsChangeTheChoiceBothWaysAndTheSdkHearsItAtTheNextStart) {
+    ScratchFolder data;
+    struct Step {
+        const char* shownBefore;  // the row's state as the screen opens
+        bool consentAfter;        // IS_ACCEPT_CONSENT stored after the press
+    };
+    // Consent does not apply where the player is: the gate stores it, then the player changes it.
+    for (const Step step : {Step{"ON", false}, Step{"OFF", true}}) {
+        SCOPED_TRACE(step.shownBefore);
+        Script s;
+        s.Frames(5);
+        const auto adsBefore = s.Cmd("ad");
+        s.Tap(GEAR);
+        s.Frames(1);
+        const auto row = s.Tree(ADS_ROW);
+        const auto before = s.Tree(ADS_STATE);
+        const auto press = s.Tap(ADS_ROW);
+        s.Frames(1);
+        const auto after = s.Tree(ADS_STATE);
+        const auto prefs = s.Cmd("prefs");
+        const auto ads = s.Cmd("ad");
+        s.Cmd("quit");
+        const DriverRun run = RunDriver(s.Lines(), On("2"), data.Path());
+        ASSERT_TRUE(AllAnswered(run, s));
+        EXPECT_TRUE(Active(run.answers[row]));
+        EXPECT_EQ(Text(run.answers[before]), step.shownBefore);
+        EXPECT_EQ(run.answers[adsBefore].at("userConsent"), !step.consentAfter) << "the choice of the last start";
+        EXPECT_TRUE(run.answers[press].at("taken").get<bool>());
+        EXPECT_EQ(Text(run.answers[after]), step.consentAfter ? "ON" : "OFF");
+        EXPECT_EQ(Has(run.answers[prefs], CONSENT_KEY), step.consentAfter);
+        EXPECT_EQ(Has(run.answers[prefs], REFUSAL_KEY), !step.consentAfter);
+        EXPECT_EQ(run.answers[ads].at("userConsent"), !step.consentAfter) << "told once, at its start";
+    }
+    Script last;
+    last.Frames(5);
+    const auto gate = last.Tree(CANVAS);
+    const auto ads = last.Cmd("ad");
+    const DriverRun run = RunDriver(last.Lines(), On("1"), data.Path());
+    ASSERT_TRUE(AllAnswered(run, last));
+    EXPECT_FALSE(Active(run.answers[gate])) << "consent given again in the settings passes the gate";
+    EXPECT_EQ(run.answers[ads].at("userConsent"), true);
+}
+
+TEST_F(ConsentDecline, WithTheSwitchOffThePanelHasAcceptAloneAndAStoredRefusalIsNotRead) {
+    ScratchFolder data;
+    Script declined;
+    declined.Frames(5);
+    declined.Tap(DECLINE);
+    declined.Frames(2);
+    ASSERT_TRUE(AllAnswered(RunDriver(declined.Lines(), On("1"), data.Path()), declined));
+
+    // The shipped file: the gate asks the SDK again, and only accept passes it.
+    Script s;
+    s.Frames(5);
+    const auto panel = s.Tree(PANEL);
+    const auto accept = s.Tap(ACCEPT);
+    s.Frames(10);
+    const auto prefs = s.Cmd("prefs");
+    const auto ads = s.Cmd("ad");
+    s.Tap(GEAR);
+    s.Frames(1);
+    const auto row = s.Tree(ADS_ROW);
+    const DriverRun run = RunDriver(s.Lines(), Consent("1"), data.Path());
+    ASSERT_TRUE(AllAnswered(run, s));
+    EXPECT_TRUE(Active(run.answers[panel]));
+    EXPECT_EQ(ChildNames(run.answers[panel]),
+              (std::vector<std::string>{"Title", "Text", "btnConsentURL", "btnAccept"}));
+    EXPECT_TRUE(run.answers[accept].at("taken").get<bool>());
+    EXPECT_EQ(Prefs(run.answers[prefs]).value(CONSENT_KEY, 0), 1);
+    EXPECT_EQ(run.answers[ads].at("userConsent"), true);
+    EXPECT_FALSE(Active(run.answers[row])) << "no consent choice in the settings either";
+}
+
 }  // namespace

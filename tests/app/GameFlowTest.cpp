@@ -171,7 +171,7 @@ protected:
             std::filesystem::copy(HUESTACK_SOURCE_ASSETS, folder, std::filesystem::copy_options::recursive);
             std::ofstream(folder / "config" / "game_extras.json")
                 << R"({"hint": false, "hopelessHint": false, "fewestMoves": false, "solvableDealsOnly": false,)"
-                << R"( "settingsButton": false, "keyboard": false})";
+                << R"( "settingsButton": false, "consentDecline": false, "keyboard": false})";
             return folder.string();
         }();
         std::vector<std::string> options = SEED;

@@ -7,7 +7,8 @@
 //     file is back;
 //   - two tabs of one context: the second says the game is open elsewhere and offers to play
 //     there; taking over saves the first tab's progress, stops it, and the second plays on with it;
-//   - a command line over the driver's cap is refused before it reaches the module.
+//   - a command line over the driver's cap is refused before it reaches the module;
+//   - a reload straight after a win comes back on the next level.
 // Screenshots of each land in OUT_FOLDER.
 //
 //   node web/test/page.mjs PAGE_FOLDER OUT_FOLDER
@@ -193,6 +194,36 @@ async function twoTabs(browser, figures) {
   }
 }
 
+// A win is saved at once: a reload straight after it, with no wait for the save, comes back on
+// the next level.
+async function reloadRightAfterAWin(browser, figures) {
+  const { server, address } = await serve(pageFolder, false);
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    await page.goto(address);
+    await until(page, playing, 'the game');
+    const level = (await command(page, { cmd: 'record', type: 'PlayerSecret' })).record.level;
+    const { moves } = await command(page, { cmd: 'solve' });
+    for (const [from, to] of moves) {
+      await command(page, { cmd: 'tap_tube', index: from });
+      await command(page, { cmd: 'frames', n: 30 });
+      await command(page, { cmd: 'tap_tube', index: to });
+      await command(page, { cmd: 'frames', n: 30 });
+    }
+    await command(page, { cmd: 'frames', n: 120 });
+    if (!(await command(page, { cmd: 'board' })).won) fail('the level is not won after the solver\'s moves');
+    await page.reload();
+    await until(page, playing, 'the game after the reload');
+    const after = (await command(page, { cmd: 'record', type: 'PlayerSecret' })).record.level;
+    if (after !== level + 1) fail(`a reload right after the win of level index ${level} came back on ${after}`);
+    figures.reloadAfterWin = { won: level, after };
+  } finally {
+    await context.close();
+    server.kill();
+  }
+}
+
 async function main() {
   const figures = {};
   await plainHostAndOffline(figures);
@@ -200,6 +231,7 @@ async function main() {
   try {
     await missingFile(browser, figures);
     await twoTabs(browser, figures);
+    await reloadRightAfterAWin(browser, figures);
     console.log(JSON.stringify(figures));
   } finally {
     await browser.close();

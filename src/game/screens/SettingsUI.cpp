@@ -25,6 +25,16 @@ void SettingsUI::Flip(bool PlayerSettings::*setting) {
     if (onChanged) onChanged();
 }
 
+bool SettingsUI::ConsentChoiceOffered() const {
+    return togglePersonalisedAds.button && isConsentGiven && onConsentChosen &&
+           ZEQ::Pool::Get<GameExtras>()->consentDecline;
+}
+
+void SettingsUI::FlipConsent() {
+    if (!ConsentChoiceOffered()) return;
+    onConsentChosen(!isConsentGiven());
+}
+
 void SettingsUI::Awake() {
     const Engine::Ref<SettingsUI> self(this);
     auto bind = [self](UI::Button* button, const std::function<void(SettingsUI&)>& action) {
@@ -41,6 +51,7 @@ void SettingsUI::Awake() {
     bind(toggleSound.button, [](SettingsUI& ui) { ui.Flip(&PlayerSettings::sound); });
     bind(toggleSymbols.button, [](SettingsUI& ui) { ui.Flip(&PlayerSettings::symbols); });
     bind(toggleReducedMotion.button, [](SettingsUI& ui) { ui.Flip(&PlayerSettings::reducedMotion); });
+    bind(togglePersonalisedAds.button, [](SettingsUI& ui) { ui.FlipConsent(); });
     Update();  // the gear and the mute as the records stand, before the first frame
 }
 
@@ -56,11 +67,28 @@ void SettingsUI::Update() {
         caption->transform().SetLocalPosition(p);
         m_CaptionShifted = gear;
     }
+    const bool consentChoice = ConsentChoiceOffered();
+    if (consentChoice != m_ConsentShown) ShowConsentRow(consentChoice);
     if (textKeys) textKeys->gameObject()->SetActive(ZEQ::Pool::Get<GameExtras>()->keyboard);
     if (!IsOpen()) return;
     Show(toggleSound, settings->sound);
     Show(toggleSymbols, settings->symbols);
     Show(toggleReducedMotion, settings->reducedMotion);
+    if (consentChoice) Show(togglePersonalisedAds, isConsentGiven());
+}
+
+void SettingsUI::ShowConsentRow(bool shown) {
+    togglePersonalisedAds.button->gameObject()->SetActive(shown);
+    if (consentNote) consentNote->SetActive(shown);
+    // The top stays where it is: the rows keep their places and the bottom ones move down.
+    if (panel) {
+        const float grow = shown ? consentRoom : -consentRoom;
+        panel->sizeDelta.y += grow;
+        glm::vec3 p = panel->transform().LocalPosition();
+        p.y -= grow * panel->pivot.y;
+        panel->transform().SetLocalPosition(p);
+    }
+    m_ConsentShown = shown;
 }
 
 void SettingsUI::Show(const Switch& toggle, bool on) const {

@@ -31,6 +31,7 @@ void ConsentController::StartGetConsent(std::shared_ptr<ServicesConfig> config,
     m_Started = true;
     m_Passed = false;
     m_PanelShown = false;
+    m_Declined = false;
     m_WaitedSeconds = 0.0;
     SetActive(canvasConsent, true);
     SetActive(panelConsent, false);
@@ -47,6 +48,14 @@ void ConsentController::StartGetConsent(std::shared_ptr<ServicesConfig> config,
         // The configuration's own entry, so the key trimmed by the check stays trimmed there.
         m_ConsentService = std::make_shared<ApplovinConsentModule>(
             std::shared_ptr<AdsConfig>(config, &config->ApplovinConfig));
+    }
+    // A refusal made at an earlier start stands until the player changes it in the settings.
+    if (canDecline && ConsentStore::HasRefusal()) {
+        Engine::Log::Message("ConsentController: consent was declined at an earlier start; ads are not personalised");
+        m_Passed = true;
+        m_Declined = true;
+        Close();
+        return;
     }
     const std::weak_ptr<int> life = m_Life;
     m_ConsentService->CheckConsent([this, life](bool isGiven) {
@@ -84,11 +93,30 @@ void ConsentController::ShowPanel() {
             if (!life.expired() && !m_Passed) Pass();
         });
     }
+    if (UI::Button* button = btnDecline.Get()) {
+        button->gameObject()->SetActive(canDecline);
+        button->onClick.RemoveAllListeners();
+        if (canDecline)
+            button->onClick.AddListener([this, life] {
+                if (!life.expired() && !m_Passed) Decline();
+            });
+    }
 }
 
 void ConsentController::Pass() {
     m_Passed = true;
     if (m_ConsentService) m_ConsentService->SetAcceptConsent();
+    Close();
+}
+
+void ConsentController::Decline() {
+    m_Passed = true;
+    m_Declined = true;
+    ConsentStore::Refuse();
+    Close();
+}
+
+void ConsentController::Close() {
     SetActive(canvasConsent, false);
     // Taken out first: the gate calls back once, however the call ends.
     auto done = std::move(m_OnGetDone);

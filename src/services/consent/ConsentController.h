@@ -8,6 +8,11 @@
 //       onGetDone called, once. Not given: the panel is shown with the privacy button (opens
 //       privacyPolicyUrl in the system browser; the gate stays) and accept (as given).
 //
+// With canDecline (the game's GameExtras.consentDecline, set by the scene) the panel also shows
+// btnDecline, which stores the refusal (ConsentStore::Refuse) and closes the gate without
+// consent; a later start with the refusal stored closes the gate at once, asking no SDK. Without
+// it btnDecline stays hidden and a stored refusal is not read.
+//
 // Consent is never assumed: an SDK that does not report its start within sdkStartTimeoutSeconds
 // of real time leads to the panel (a later report is still heard), and so does a missing
 // configuration (logged). While the gate waits it runs every ad SDK's per-frame step itself: the
@@ -40,6 +45,8 @@ public:
     Engine::Ref<Engine::GameObject> panelConsent;   // the text and the two buttons
     Engine::Ref<UI::Button> btnConsentURL;
     Engine::Ref<UI::Button> btnAccept;
+    Engine::Ref<UI::Button> btnDecline;  // "No thanks", shown only with canDecline
+    bool canDecline = false;
     std::string privacyPolicyUrl = ConsentSettings::PRIVACY_POLICY_URL;
     float sdkStartTimeoutSeconds = ConsentSettings::SDK_START_TIMEOUT_SECONDS;
 
@@ -50,6 +57,7 @@ public:
     bool IsWaiting() const { return m_Started && !m_Passed; }
     bool IsPassed() const { return m_Passed; }
     bool IsPanelShown() const { return m_PanelShown; }
+    bool IsDeclined() const { return m_Declined; }  // passed without consent
     const std::shared_ptr<IConsentService>& ConsentService() const { return m_ConsentService; }
 
 protected:
@@ -59,6 +67,8 @@ private:
     void OnConsentState(bool isGiven);
     void ShowPanel();
     void Pass();
+    void Decline();  // closes the gate with the refusal stored
+    void Close();
     void OpenPrivacyPolicy();
 
     std::shared_ptr<IConsentService> m_ConsentService;
@@ -66,6 +76,7 @@ private:
     bool m_Started = false;
     bool m_Passed = false;
     bool m_PanelShown = false;
+    bool m_Declined = false;
     double m_WaitedSeconds = 0.0;  // real time the spinner has been up
     // Expires with the controller: a service answering later finds nothing to call.
     std::shared_ptr<int> m_Life = std::make_shared<int>(0);

@@ -8,7 +8,8 @@
 //   IsHaveConsent()               "IS_ACCEPT_CONSENT" is stored, whatever its value
 //   SetAcceptConsent()            stores it as 1 and flushes the store at once
 //
-// The key lives in the preference store directly, not in the storage services. Nothing removes it.
+// The key lives in the preference store directly, not in the storage services. Only a refusal
+// the player makes where the game offers one removes it (ConsentStore::Refuse).
 
 #include <functional>
 
@@ -25,9 +26,20 @@ public:
 };
 
 // The stored consent, shared by the consent services and read by the advertisement binding.
+//
+// Where the game lets the player say no (GameExtras.consentDecline), the refusal is kept under
+// DECLINED_CONSENT, read only while "IS_ACCEPT_CONSENT" is absent: a stored consent always wins.
 namespace ConsentStore {
+inline constexpr const char* DECLINED_CONSENT = "HUESTACK_CONSENT_DECLINED";
+
 bool Has();
 void Write();  // as 1, flushed at once; a store that cannot be written is logged
+
+bool HasRefusal();  // the refusal is stored and no consent is
+// Consent taken back: "IS_ACCEPT_CONSENT" removed and the refusal stored, in one flush.
+void Refuse();
+// Consent given again: written as Write does, and the refusal removed, in one flush.
+void Grant();
 }  // namespace ConsentStore
 
 }  // namespace ZEQ

@@ -157,9 +157,11 @@ const Case CASES[] = {
     {"game_resources.json", Pictures(11), "listBallSpriteV1", "holds 11 pictures"},
     {"game_resources.json", Pictures(12, R"(,"")"), "listBallSpriteV1[12]", "the picture name is empty"},
     // Feature switches.
-    {"game_extras.json", R"({"hint":true,"hopelessHint":true,"fewestMoves":1,"solvableDealsOnly":false,"settingsButton":true,"keyboard":true})",
+    {"game_extras.json", R"({"hint":true,"hopelessHint":true,"fewestMoves":1,"solvableDealsOnly":false,"settingsButton":true,)"
+                         R"("consentDecline":false,"keyboard":true})",
      "fewestMoves", "expected"},
-    {"game_extras.json", R"({"hint":true,"hopelessHint":true,"fewestMoves":true,"solvableDealsOnly":false,"keyboard":true})",
+    {"game_extras.json", R"({"hint":true,"hopelessHint":true,"fewestMoves":true,"solvableDealsOnly":false,"consentDecline":false,)"
+                         R"("keyboard":true})",
      "settingsButton", "is missing"},
 };
 

@@ -38,6 +38,7 @@ TEST_F(ShippedConfigTest, EveryRecordIsPresent) {
     EXPECT_TRUE(m_Config.gameExtras->hint && m_Config.gameExtras->hopelessHint && m_Config.gameExtras->fewestMoves &&
                 m_Config.gameExtras->settingsButton && m_Config.gameExtras->keyboard);
     EXPECT_FALSE(m_Config.gameExtras->solvableDealsOnly);
+    EXPECT_FALSE(m_Config.gameExtras->consentDecline) << "offering a refusal is the publisher's choice per release";
 }
 
 TEST_F(ShippedConfigTest, TheFirstTutorialLevelIsWonByTheHintedMove) {

@@ -2,6 +2,8 @@
 // settings and show them, the sound is muted as the settings say.
 #include "ScreensFixture.h"
 
+#include <vector>
+
 #include "framework/Pool.h"
 #include "game/records/GameExtras.h"
 #include "game/records/PlayerSettings.h"
@@ -9,6 +11,7 @@
 #include "platform/audio/Sounds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace screenstest {
 namespace {
@@ -39,6 +42,19 @@ protected:
                 toggle->knob = Make("Knob", track);
                 toggle->state = Make("State", track)->AddComponent<UI::Text>();
             }
+            // The consent choice, hidden as built, in a panel that grows to hold it.
+            Engine::GameObject* panelObject = Make("Panel", ui->screen);
+            ui->panel = panelObject->AddComponent<UI::RectTransform>();
+            ui->panel->sizeDelta = {900.0f, 1000.0f};
+            ui->consentRoom = 200.0f;
+            Engine::GameObject* row = Make("togglePersonalisedAds", panelObject);
+            ui->togglePersonalisedAds.button = row->AddComponent<UI::Button>();
+            ui->togglePersonalisedAds.state = Make("State", row)->AddComponent<UI::Text>();
+            row->SetActive(false);
+            ui->consentNote = Make("textConsentNote", panelObject);
+            ui->consentNote->SetActive(false);
+            ui->isConsentGiven = [this] { return consentGiven; };
+            ui->onConsentChosen = [this](bool given) { chosen.push_back(given); consentGiven = given; };
             ui->screen->SetActive(false);
             ui->onChanged = [this] { ++changes; };
             ui->onPress = [this] { ++presses; };
@@ -56,6 +72,8 @@ protected:
     Engine::GameObject* caption = nullptr;
     int changes = 0;
     int presses = 0;
+    bool consentGiven = true;
+    std::vector<bool> chosen;
 };
 
 TEST_F(SettingsUITest, TheGearShowsOnlyWithItsSwitchAndTheCaptionMakesRoomForIt) {
@@ -124,6 +142,43 @@ TEST_F(SettingsUITest, TheSoundIsMutedAsTheSettingsSayWhoeverChangedThem) {
     Settings().sound = true;  // as the driver or the cheat panel would
     Frames(1);
     EXPECT_FALSE(Audio::Sounds::Instance().Muted());
+}
+
+TEST_F(SettingsUITest, TheConsentChoiceShowsOnlyWithItsSwitchGrowsThePanelDownAndFlipsBothWays) {
+    Engine::GameObject* row = ui->togglePersonalisedAds.button->gameObject();
+    const glm::vec2 size = ui->panel->sizeDelta;
+    const glm::vec3 at = ui->panel->transform().LocalPosition();
+    const auto top = [&] { return ui->panel->transform().LocalPosition().y + ui->panel->sizeDelta.y * 0.5f; };
+    const float topBefore = top();
+    ui->Open();
+    Frames(1);
+    EXPECT_FALSE(row->ActiveSelf()) << "without the switch the screen is as it was";
+    ui->FlipConsent();
+    EXPECT_TRUE(chosen.empty()) << "nothing to flip while it is hidden";
+
+    ZEQ::Pool::Get<GameExtras>()->consentDecline = true;
+    Frames(1);
+    EXPECT_TRUE(row->ActiveSelf());
+    EXPECT_TRUE(ui->consentNote->ActiveSelf());
+    EXPECT_FLOAT_EQ(ui->panel->sizeDelta.y, size.y + 200.0f);
+    EXPECT_FLOAT_EQ(top(), topBefore) << "the rows above keep their places";
+    EXPECT_EQ(ui->togglePersonalisedAds.state->text, "ON");
+    for (const bool expected : {false, true}) {
+        const int pressesBefore = presses;
+        ASSERT_TRUE(ui->togglePersonalisedAds.button->Press());
+        Frames(1);
+        EXPECT_EQ(chosen.back(), expected);
+        EXPECT_EQ(ui->togglePersonalisedAds.state->text, expected ? "ON" : "OFF");
+        EXPECT_EQ(presses, pressesBefore + 1);
+    }
+    EXPECT_EQ(changes, 0) << "the player's settings record is not touched";
+
+    ZEQ::Pool::Get<GameExtras>()->consentDecline = false;
+    Frames(2);
+    EXPECT_FALSE(row->ActiveSelf());
+    EXPECT_FALSE(ui->consentNote->ActiveSelf());
+    EXPECT_EQ(ui->panel->sizeDelta, size);
+    EXPECT_EQ(ui->panel->transform().LocalPosition(), at) << "back as it was, once";
 }
 
 }  // namespace

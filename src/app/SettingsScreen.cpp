@@ -117,8 +117,9 @@ SettingsUI* BuildSettingsScreen(GroupGamePlayUI& playScreen, const std::string& 
     ui->buttonClose = done->AddComponent<UI::Button>();
     Label(*Widget(*done, "Text", {0.5f, 0.5f}, {440, 130}, {0, 0}), "DONE", 70, WHITE);
 
-    // Above the panel (which grows downwards), on the backdrop: the keys, for a player without a pointer.
-    GameObject* keys = Widget(*screen, "textKeys", {0.5f, 0.5f}, {980, 150}, {0, 90 + 530 + 100});
+    // Just below the panel (and with it when it grows), on the backdrop: the keys, for a player
+    // without a pointer.
+    GameObject* keys = Widget(*panel, "textKeys", {0.5f, 0.0f}, {980, 150}, {0, -95});
     ui->textKeys = Label(*keys, KEYS_HELP, 38, SOFT_WHITE, false);
     keys->SetActive(false);  // shown by the component when the switch is on
 

@@ -417,7 +417,7 @@ TEST(Keyboard, WithTheSwitchOffKeysDoWhatTheyDid) {
     const auto tree = s.Tree();
     const auto spoken = s.Cmd("spoken");
     s.Add({{"cmd", "tap"}, {"path", "GamePlayUI/TopButtons/buttonSettings"}});
-    const auto help = s.Tree("SettingsUI/Screen/textKeys");
+    const auto help = s.Tree("SettingsUI/Screen/Panel/textKeys");
     for (const char* mode : {"device", "editor"}) {
         SCOPED_TRACE(mode);
         const DriverRun run =

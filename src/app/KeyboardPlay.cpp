@@ -65,8 +65,11 @@ std::optional<Target> TubeTarget(TubeSprite& tube) {
     const auto* tap = tube.gameObject()->GetComponent<Input::TapTarget>();
     const glm::vec2 screen = ScreenPixels();
     if (!camera || !tap || screen.x <= 0.0f || screen.y <= 0.0f) return std::nullopt;
+    // The screen's shape, as a tap is cast; the camera keeps the aspect it was drawn with.
+    const float drawnAspect = camera->aspect;
     camera->aspect = screen.x / screen.y;
     const glm::mat4 viewProjection = camera->ViewProjection();
+    camera->aspect = drawnAspect;
     const glm::vec3 centre = tube.transform().Position();
     Target t;
     t.path = tube.gameObject()->Path();
@@ -173,8 +176,12 @@ std::optional<Target> KeyboardPlay::Settle(const std::vector<Target>& targets) {
             m_LastCentre = t.Centre();
             return t;
         }
+    // The first focus goes to the board, where the game is played, when a tap could reach it.
     const Target* pick = &targets.front();
-    if (!m_Focus.empty()) {
+    if (m_Focus.empty()) {
+        const auto tube = std::find_if(targets.begin(), targets.end(), [](const Target& t) { return t.tube >= 0; });
+        if (tube != targets.end()) pick = &*tube;
+    } else {
         float best = std::numeric_limits<float>::infinity();
         for (const Target& t : targets)
             if (const float d = glm::length(t.Centre() - m_LastCentre); d < best) {
@@ -188,8 +195,6 @@ std::optional<Target> KeyboardPlay::Settle(const std::vector<Target>& targets) {
 }
 
 std::optional<Target> KeyboardPlay::Focused() { return Settle(Targets()); }
-
-bool KeyboardPlay::RingShown() const { return ring && ring->gameObject()->ActiveInHierarchy(); }
 
 KeyResult KeyboardPlay::Result(bool taken, std::string did) {
     KeyResult r;

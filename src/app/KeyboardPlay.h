@@ -78,7 +78,6 @@ public:
     std::vector<Target> Targets() const;
     // What has focus, if anything may (the ring shows over it once a key was pressed).
     std::optional<Target> Focused();
-    bool RingShown() const;
     std::optional<std::string> FocusPath() { return Focused() ? std::optional<std::string>(m_Focus) : std::nullopt; }
 
 protected:

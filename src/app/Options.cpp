@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/HeadlessDriver.h"
+
 namespace app {
 
 namespace {
@@ -114,6 +116,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    // The summary run is one `frames` command: the same cap.
+    if (o.headless && o.frames && *o.frames > HeadlessDriver::MAX_FRAMES) {
+        error = "--frames with --headless takes a whole number from 0 to " + std::to_string(HeadlessDriver::MAX_FRAMES) +
+                " (an hour of frames), not " + std::to_string(*o.frames);
+        return std::nullopt;
     }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot draws the window, so it does not go with --headless";

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,10 @@
 #include "app/KeyboardPlay.h"
 #include "devtools/DevToolsSettings.h"
 #include "app/Options.h"
+#include "board/BoardSceneValues.h"
 #include "game/config/GameConfig.h"
+#include "platform/sdk/AdNetworkSettings.h"
+#include "services/hub/ServicesConfig.h"
 
 namespace app {
 
@@ -25,8 +29,23 @@ struct GameStart {
     DevToolsSettings devtools;
 };
 
+// What every start reads from the assets folder, loaded and checked.
+struct GameAssets {
+    GameConfig config;
+    BoardSceneValues board;
+    std::shared_ptr<const ZEQ::ServicesConfig> services;
+    Platform::Sdk::AdNetworkSettings adNetwork;
+    DevToolsSettings devtools;
+};
+
+// Nothing when a file is broken (every error went to `errors`).
+std::optional<GameAssets> LoadGameAssets(const Options& options, std::ostream& errors);
+
 // Nothing when the configuration is broken (the errors went to `errors`).
 std::optional<GameStart> StartGame(const Options& options, std::ostream& errors);
+// The same start from assets loaded before (a program that starts many games reads them once);
+// the game gets its own copies, so nothing it changes reaches the next start.
+std::optional<GameStart> StartGame(const Options& options, const GameAssets& assets, std::ostream& errors);
 
 // Where a key press goes, by name, in the window, the page and the driver alike: a developer
 // letter to the developer keys, a player key to the keyboard play (while its switch is on).

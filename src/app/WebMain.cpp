@@ -3,6 +3,7 @@
 // driver's commands through window.huestack.command(json) (web/index.html).
 #include <emscripten.h>
 
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -212,9 +213,12 @@ EMSCRIPTEN_KEEPALIVE const char* huestack_command(const char* line) {
         page.answer = app::Error("the game has not started").dump();
         return page.answer.c_str();
     }
+    // Refused by length as the headless reader refuses a line: never more than the cap and one
+    // byte is looked at or copied.
+    const std::string text = line ? std::string(line, ::strnlen(line, app::HeadlessDriver::MAX_LINE_BYTES + 1)) : std::string();
     auto& world = Engine::World::Instance();
     world.SetClock(std::make_shared<Engine::ManualClock>());
-    page.answer = page.driver->HandleLine(line ? line : "");
+    page.answer = page.driver->HandleLine(text);
     world.SetClock(std::make_shared<Engine::SystemClock>());
     return page.answer.c_str();
 }

@@ -17,6 +17,7 @@
 #include "game/screens/SettingsUI.h"
 #include "game/screens/TutorialSprite.h"
 #include "game/screens/WavesController.h"
+#include "game/config/ConfigFiles.h"
 #include "game/config/GameConfig.h"
 #include "game/data/DataController.h"
 #include "services/consent/ConsentController.h"
@@ -133,8 +134,14 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     AddProbe<PauseProbe>(*group, "PauseProbe", h);
     h.waves = AddWaves(*h.dispatcher->CreateChild("WavesController"), screens.waveMesh);
 
-    // Our own feature switches are in force before any controller wakes and reads them.
-    if (config.game && config.game->gameExtras) *ZEQ::Pool::Get<GameExtras>() = *config.game->gameExtras;
+    // Our own feature switches (the loaded records the pool holds) are in force before any
+    // controller wakes and reads them. Copied into the pool's instance: its holders keep it.
+    if (config.game)
+        ForEachConfigFile([&](const auto& file) {
+            using T = typename std::decay_t<decltype(file)>::Record;
+            if (file.pool != ConfigPool::Loaded || !file.field) return;
+            if (const auto& record = (*config.game).*file.field) *ZEQ::Pool::Get<T>() = *record;
+        });
 
     if (config.services && config.game) {
         Engine::GameObject* abObject = h.dispatcher->CreateChild("ABTestController");
@@ -164,7 +171,7 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     return h;
 }
 
-LevelData StartingLevel() {
+LevelData SampleLevel() {
     LevelData level;
     level.numberTube = 5;
     level.ballToRemove = 2;

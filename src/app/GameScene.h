@@ -70,7 +70,7 @@ struct SceneConfig {
 };
 
 // A small level of three colours in five tubes, for screenshots and benchmarks of the board.
-LevelData StartingLevel();
+LevelData SampleLevel();
 
 // Builds the scene into the world; call inside World::LoadScene.
 SceneHandles BuildGameScene(const BoardSceneValues& values = {}, const SceneConfig& config = {});

@@ -88,7 +88,7 @@ public:
     bool DrawsChangedOnly() const;  // the swap keeps the back buffer, so a frame draws only what changed
     void SetVisible(bool visible);  // shows or hides the window
     void RequestClose();  // from any thread: Run ends after the frame it is in (or wakes to end)
-    void Present();      // shows it
+    void Present();      // puts the frame drawn on screen (swaps the buffers)
     void Finish();       // waits until drawing is done
 
     Render::Image ReadPixels() const;  // the back buffer as last drawn, before Present

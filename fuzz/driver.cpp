@@ -25,7 +25,6 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
-#include "devtools/DeveloperKeys.h"
 #include "app/HeadlessDriver.h"
 #include "app/Startup.h"
 #include "platform/scene/ProcessState.h"
@@ -127,11 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     {
         app::HeadlessDriver driver(start->scene);
-        Engine::Ref<devtools::DeveloperKeys> keys(start->keys);
-        driver.onKey = [keys](const std::string& key) {
-            devtools::DeveloperKeys* k = keys.Get();
-            return k && k->Key(key);
-        };
+        driver.onKey = app::KeyRoute(*start);
         std::istringstream lines(fuzz::Text(data, size));
         std::int64_t framesLeft = INPUT_FRAME_BUDGET;
         for (std::string line; std::getline(lines, line);) {

@@ -1,8 +1,10 @@
 #include "app/GameScene.h"
 
 #include "app/BoardCamera.h"
+#include "app/BoardSpeech.h"
 #include "app/ConsentScreen.h"
 #include "app/GameScreens.h"
+#include "app/KeyboardPlay.h"
 #include "app/LifecycleProbe.h"
 #include "app/SettingsScreen.h"
 #include "devtools/DevToolsScene.h"
@@ -175,6 +177,8 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
 
         h.cheatCodeController = devtools::AddCheatCodeController(*h.dispatcher, devtools);
     }
+    h.keyboard = BuildKeyboardPlay(h);
+    h.speech = BuildBoardSpeech(h);
     return h;
 }
 

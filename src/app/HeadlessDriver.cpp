@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "devtools/DeveloperKeys.h"
+#include "app/BoardSpeech.h"
 #include "app/LevelJson.h"
 #include "game/screens/SettingsUI.h"
 #include "devtools/PoolRecords.h"
@@ -28,6 +29,7 @@
 #include "game/flow/BoardSearch.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameHints.h"
+#include "game/records/GameExtras.h"
 #include "game/records/PlayerSecret.h"
 #include "framework/storage/EncryptedPrefsUtility.h"
 #include "framework/storage/SecurityPlayerPrefs.h"
@@ -237,6 +239,13 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "ad") return Ad(command);
     if (cmd == "ab") return Ab(command);
     if (cmd == "store") return Store(command);
+    if (cmd == "spoken") {
+        // What a screen reader was given since the last call (with GameExtras.keyboard on).
+        Json lines = Json::array();
+        if (m_Scene.speech)
+            for (auto& sentence : m_Scene.speech->Take()) lines.push_back(sentence);
+        return {{"ok", true}, {"lines", lines}};
+    }
     if (cmd == "sounds") {
         const Audio::Sounds& sounds = Audio::Sounds::Instance();
         return {{"ok", true},
@@ -271,11 +280,19 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
         auto key = command.find("key");
         if (key == command.end() || !key->is_string() || key->get<std::string>().empty())
             return Error("key needs \"key\", a key name such as \"U\"");
-        if (!devtools::DeveloperKeys::IsKey(key->get<std::string>()))
-            return Error("key: unknown key " + Quoted(key->get<std::string>()) + " (the keys are " +
+        const std::string name = key->get<std::string>();
+        const bool playerKeys = ZEQ::Pool::Get<GameExtras>()->keyboard;
+        if (!devtools::DeveloperKeys::IsKey(name) && !(playerKeys && KeyboardPlay::IsPlayerKey(name)))
+            return Error("key: unknown key " + Quoted(name) + " (the keys are " +
+                         (playerKeys ? KeyboardPlay::KeyList() + "; " : std::string()) +
                          devtools::DeveloperKeys::KeyList() + ")");
-        const bool taken = onKey && onKey(key->get<std::string>());
-        return {{"ok", true}, {"taken", taken}};
+        const KeyResult result = onKey ? onKey(name) : KeyResult{};
+        Json answer = {{"ok", true}, {"taken", result.taken}};
+        if (playerKeys) {
+            answer["did"] = result.did.empty() ? "nothing" : result.did;
+            answer["focus"] = result.focus ? Json(*result.focus) : Json(nullptr);
+        }
+        return answer;
     }
     if (cmd == "record") {
         auto type = command.find("type");

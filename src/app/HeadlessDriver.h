@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
+#include "app/KeyboardPlay.h"
 #include "platform/scene/Log.h"
 
 namespace app {
@@ -69,8 +70,8 @@ public:
     nlohmann::ordered_json Solve(const nlohmann::json& command) const;  // the answer of the solve command
     nlohmann::ordered_json Hint();  // the answer of the hint command
 
-    // Where key presses go (the developer keys); false: not taken.
-    std::function<bool(const std::string&)> onKey;
+    // Where key presses go (KeyRoute: the developer keys and the player keys).
+    std::function<KeyResult(const std::string&)> onKey;
     // Asked before every frame: true (a stop signal came) ends the frames being run, so a long
     // `frames` or `wait` does not hold up the quit.
     std::function<bool()> stopRequested;

@@ -49,12 +49,7 @@ int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std
 
     HeadlessDriver driver(scene, startLog);
     driver.stopRequested = std::move(stopRequested);
-    devtools::DeveloperKeys* keys = start->keys;
-    Engine::Ref<devtools::DeveloperKeys> keysRef(keys);
-    driver.onKey = [keysRef](const std::string& key) {
-        devtools::DeveloperKeys* s = keysRef.Get();
-        return s && s->Key(key);
-    };
+    driver.onKey = KeyRoute(*start);
     if (options.frames) {
         driver.RunFrames(*options.frames);
         driver.Quit();

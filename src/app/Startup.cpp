@@ -175,4 +175,20 @@ std::optional<GameStart> StartGame(const Options& options, const GameAssets& ass
     return start;
 }
 
+std::function<KeyResult(const std::string&)> KeyRoute(const GameStart& start) {
+    return [keys = Engine::Ref<devtools::DeveloperKeys>(start.keys),
+            keyboard = Engine::Ref<KeyboardPlay>(start.scene.keyboard)](const std::string& name) {
+        if (devtools::DeveloperKeys::IsKey(name)) {
+            devtools::DeveloperKeys* developer = keys.Get();
+            KeyResult r;
+            r.taken = developer && developer->Key(name);
+            r.did = r.taken ? "developer" : "nothing";
+            if (KeyboardPlay* player = keyboard.Get()) r.focus = player->FocusPath();
+            return r;
+        }
+        KeyboardPlay* player = keyboard.Get();
+        return player ? player->Press(name) : KeyResult{};
+    };
+}
+
 }  // namespace app

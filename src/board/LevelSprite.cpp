@@ -161,6 +161,7 @@ bool LevelSprite::SetLevelData(const LevelData& data) {
     }
     m_LevelData = data;
     m_SelectingBall = nullptr;
+    ++m_LoadCount;
 
     SetupNumberTube(m_LevelData.numberTube, 0);
     ResetLevel();

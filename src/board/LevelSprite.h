@@ -53,6 +53,7 @@ public:
     int NumberTube() const { return m_LevelData.numberTube; }  // the level's regular tubes shown
     int MoveCount() const { return static_cast<int>(m_ListMoveBallData.size()); }  // moves undo can take back
     const LevelData& CurrentLevel() const { return m_LevelData; }  // the record as loaded
+    int LoadCount() const { return m_LoadCount; }  // levels loaded so far (a deal again counts too)
     const std::vector<MoveBallData>& MoveHistory() const { return m_ListMoveBallData; }  // oldest first
     BallSprite* SelectingBall() const { return m_SelectingBall; }  // the lifted ball, or null
     const glm::vec4& ColorBlur() const { return m_ColorBlur; }    // the dimming colour now (alpha fading)
@@ -179,5 +180,6 @@ private:
     };
     std::vector<Shake> m_Shakes;
     bool m_Refusing = false;  // a refusal is under way: it has its own notice
+    int m_LoadCount = 0;
     void PoseShake(const Shake& shake, float angle);
 };

@@ -2,7 +2,8 @@
 // Playwright. It opens the page, plays the first tutorial level with taps where the tubes are
 // drawn (the driver in the page only tells where they are and what they hold), checks
 // the win screen, reloads and finds the next level kept, then finds a dealt level a move in kept
-// over a reload and a closed tab. It writes a screenshot and the page's
+// over a reload and a closed tab, and makes a move by keys and reads it in the accessibility tree
+// (the live region the game speaks into). It writes a screenshot and the page's
 // figures (first frame, download size, frame time) as JSON lines.
 //
 //   node web/test/play.mjs PAGE_FOLDER OUT_FOLDER
@@ -147,6 +148,45 @@ function nativeAnswers(program) {
   }
 }
 
+// The ball looks' names, in the palette's order (docs/palette.md).
+const COLOUR_NAMES = ['red', 'ice blue', 'yellow', 'blue', 'pink', 'green', 'teal', 'peach', 'khaki', 'sky blue',
+                      'magenta', 'silver'];
+
+// Play by keys, heard: the canvas has a role and a name, the level's board is said when it
+// starts, and a move made with the digit keys is said in the live region, as the accessibility
+// tree shows them.
+async function keysHeard(page) {
+  await page.focus('#canvas');
+  await waitFor(page, () => document.getElementById('spoken').textContent.includes('Level '), undefined,
+                'the board said in the live region');
+  const board = await command(page, { cmd: 'board' });
+  const usable = (b, i) => b.shown[i] && b.tapEnabled[i];
+  const from = board.tubes.findIndex((balls, i) => usable(board, i) && balls.length > 0);
+  if (from < 0) fail(`no tube to lift from: ${JSON.stringify(board)}`);
+  const colour = board.tubes[from][0];
+  const digit = (i) => String((i + 1) % 10);  // the shown tubes, in board order (no extra tube here)
+  await page.keyboard.press(digit(from));
+  await waitFor(page, (i) => window.huestack.command({ cmd: 'board' }).lifted === i, from, `the key ${digit(from)} to lift`);
+  const lifted = await command(page, { cmd: 'board' });
+  const to = lifted.tubes.findIndex((balls, i) => i !== from && usable(lifted, i) &&
+                                    (balls.length === 0 || (balls[0] === colour && balls.length < 4)));
+  if (to < 0) fail(`no tube takes the lifted ball: ${JSON.stringify(lifted)}`);
+  await page.keyboard.press(digit(to));
+  await waitFor(page, (n) => window.huestack.command({ cmd: 'board' }).moveCount > n, board.moveCount,
+                `the key ${digit(to)} to drop`);
+  const name = COLOUR_NAMES[colour];
+  const sentence = `${name[0].toUpperCase()}${name.slice(1)} from tube ${from + 1} to tube ${to + 1}.`;
+  let snapshot = '';
+  for (let tries = 0; tries < 50 && !snapshot.includes(sentence); ++tries) {
+    await settle(page, 2);
+    snapshot = await page.locator('body').ariaSnapshot();
+  }
+  if (!snapshot.includes(sentence)) fail(`the accessibility tree does not say "${sentence}":\n${snapshot}`);
+  if (!/application "HueStack, a colour-sorting puzzle/.test(snapshot))
+    fail(`the canvas has no role and name in the accessibility tree:\n${snapshot}`);
+  return sentence;
+}
+
 async function main() {
   const { server, address } = await serve();
   const profile = mkdtempSync(path.join(tmpdir(), 'huestack-chromium-'));
@@ -235,6 +275,8 @@ async function main() {
     await page.screenshot({ path: path.join(outFolder, 'web-reloaded.png') });
     if (after.level === level) fail(`after the reload the page is on ${after.level} again, not the next level`);
     figures.levels = { played: level, afterReload: after.level };
+
+    figures.spoken = await keysHeard(page);
 
     if (process.env.HUESTACK_NATIVE) {
       const expected = nativeAnswers(process.env.HUESTACK_NATIVE);

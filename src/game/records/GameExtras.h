@@ -1,7 +1,7 @@
 #pragma once
 // Switches for our own player features beyond the core game: hints, the fewest-moves star,
 // solvable deals only, the settings gear, the level in progress kept across runs, a consent
-// panel that can say no and the rows held sideways. Read from config/game_extras.json at start into one
+// panel that can say no, the rows held sideways and play by keys. Read from config/game_extras.json at start into one
 // shared instance (Pool::Get<GameExtras>()); never stored. Every switch defaults to off, so code
 // and tests that never load the file play the core game, as does the file with every switch off.
 
@@ -19,6 +19,7 @@ struct GameExtras {
     bool consentDecline = false;
     // On a screen wider than tall, fewer and longer rows of tubes where they show the balls larger
     bool landscapeRows = false;
+    bool keyboard = false;  // play by keys: a focus ring, and the game in words for a screen reader
 };
 
 template <>
@@ -35,6 +36,7 @@ struct Records::Description<GameExtras> {
                 Member("resumeLevel", &GameExtras::resumeLevel),
                 Member("consentDecline", &GameExtras::consentDecline),
                 Member("landscapeRows", &GameExtras::landscapeRows),
+                Member("keyboard", &GameExtras::keyboard),
             }};
         return type;
     }

@@ -89,7 +89,7 @@ void ToPoints(ImDrawList& list, int firstVertex, float pixelsPerPoint) {
     }
 }
 
-int ScreenDrawer::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint) const {
+int ScreenDrawer::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint, Layer layer) const {
     const glm::vec2 screen(static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()));
     if (screen.x <= 0.0f || screen.y <= 0.0f || framePixels.x <= 0.0f || framePixels.y <= 0.0f) return 0;
     const glm::vec2 frameScale = framePixels / screen;
@@ -100,11 +100,14 @@ int ScreenDrawer::Draw(ImDrawList& list, const glm::vec2& framePixels, float pix
     list.PushClipRect(ImVec2(-framePixels.x, -framePixels.y), ImVec2(2.0f * framePixels.x, 2.0f * framePixels.y), false);
     Painter painter(list, m_Fonts);
     int drawn = 0;
-    for (const UI::Canvas* canvas : UI::CanvasesInDrawOrder())
+    for (const UI::Canvas* canvas : UI::CanvasesInDrawOrder()) {
+        const bool over = canvas->sortingOrder >= UI::Canvas::OVER_ADS_SORTING_ORDER;
+        if ((layer == Layer::UnderAds && over) || (layer == Layer::OverAds && !over)) continue;
         for (const UI::Graphic* graphic : canvas->Graphics()) {
             DrawGraphic(painter, *graphic, frameScale);
             ++drawn;
         }
+    }
     ToPoints(list, firstVertex, pixelsPerPoint);
     list.PopClipRect();
     return drawn;

@@ -18,8 +18,12 @@ class ScreenDrawer {
 public:
     explicit ScreenDrawer(const Fonts* fonts) : m_Fonts(fonts) {}
 
+    // Which canvases: those under the ads, those over them (sortingOrder from
+    // UI::Canvas::OVER_ADS_SORTING_ORDER on), or all of them.
+    enum class Layer { UnderAds, OverAds, All };
+
     // The number of graphics drawn.
-    int Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint = 1.0f) const;
+    int Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint = 1.0f, Layer layer = Layer::All) const;
 
 private:
     const Fonts* m_Fonts;

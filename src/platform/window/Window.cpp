@@ -195,8 +195,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     GLFWwindow* window = self->m_Handle->window;
 
     glfwSetWindowUserPointer(window, self.get());
-    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
-        if (action == GLFW_PRESS) static_cast<Window*>(glfwGetWindowUserPointer(w))->OnKey(key);
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
+        if (action == GLFW_PRESS) static_cast<Window*>(glfwGetWindowUserPointer(w))->OnKey(key, mods);
     });
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
         if (button != GLFW_MOUSE_BUTTON_LEFT) return;
@@ -308,13 +308,33 @@ Window::~Window() {
     glfwDestroyWindow(m_Handle->window);
 }
 
-void Window::OnKey(int key) const {
+std::string KeyName(int key, int mods) {
+    switch (key) {
+        case GLFW_KEY_SPACE: return "Space";
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER: return "Enter";
+        case GLFW_KEY_ESCAPE: return "Escape";
+        case GLFW_KEY_BACKSPACE: return "Backspace";
+        case GLFW_KEY_LEFT: return "Left";
+        case GLFW_KEY_RIGHT: return "Right";
+        case GLFW_KEY_UP: return "Up";
+        case GLFW_KEY_DOWN: return "Down";
+        default: break;
+    }
+    if (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_9) return std::string(1, static_cast<char>('0' + key - GLFW_KEY_KP_0));
+    if (key == GLFW_KEY_Z && (mods & GLFW_MOD_CONTROL)) return "Ctrl+Z";
+    if (key > GLFW_KEY_SPACE && key < 128) return std::string(1, static_cast<char>(key));
+    return "";
+}
+
+void Window::OnKey(int key, int mods) const {
     // Typing into a developer window is not a game key.
     if (m_Handle->gui) {
         ImGui::SetCurrentContext(m_Handle->gui);
         if (ImGui::GetIO().WantCaptureKeyboard) return;
     }
-    if (m_OnKey) m_OnKey(key);
+    const std::string name = KeyName(key, mods);
+    if (m_OnKey && !name.empty()) m_OnKey(name);
 }
 
 glm::vec2 Window::CursorPixel() const {
@@ -483,8 +503,9 @@ std::uint64_t Window::BuildGui() {
     const float pixelsPerPoint = io.DisplayFramebufferScale.y > 0.0f ? io.DisplayFramebufferScale.y : 1.0f;
     // The background list lies under every ImGui window, so developer windows stay usable.
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    h.screens.Draw(list, frame, pixelsPerPoint);
+    h.screens.Draw(list, frame, pixelsPerPoint, Gui::ScreenDrawer::Layer::UnderAds);
     h.ads.Draw(list, frame, pixelsPerPoint);
+    h.screens.Draw(list, frame, pixelsPerPoint, Gui::ScreenDrawer::Layer::OverAds);
     if (m_OnGui) {
         // As with lifecycle calls, a throwing handler is logged and the frame goes on.
         try {

@@ -1,5 +1,7 @@
 // The secure store's write and read of a player-record-sized value, the key derivation it runs
-// once per process, and one flush of the device store with one changed value.
+// once per process, and one flush of the device store with one changed value; beside that flush,
+// what keeping the level in progress costs at each move: the board's JSON into the secure store
+// (pending for the flush), and the same followed by its flush.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +12,7 @@
 
 #include "framework/storage/IJsonService.h"
 #include "framework/storage/SecurePlayerPrefsModule.h"
+#include "game/records/LevelInProgress.h"
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -103,6 +106,91 @@ void BM_SqliteSetStringFlush(benchmark::State& state) {
     std::filesystem::remove_all(folder, ec);
 }
 BENCHMARK(BM_SqliteSetStringFlush)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A scratch folder with a SQLite store about as full as the game's, bound as the device store.
+struct SqliteFixture {
+    SqliteFixture() {
+        Engine::Log::SetStderrEnabled(false);
+        std::string pattern = (std::filesystem::temp_directory_path() / "huestack-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        folder = pattern;
+        store = Platform::SqlitePreferenceStore::Open(folder / "preferences.sqlite").store;
+        if (!store) return;
+        store->SetString("PlayerData", Record400());
+        store->SetString("ServiceData", R"({"isInterFallbackForReward":false,"timeCheckType":0})");
+        for (int i = 0; i < 40; ++i) store->SetInt("EventCount.event" + std::to_string(i), i);
+        store->Flush();
+        Platform::Preferences::SetStore(store);
+    }
+    ~SqliteFixture() {
+        Platform::Preferences::Reset();
+        store.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::filesystem::path folder;
+    std::shared_ptr<Platform::SqlitePreferenceStore> store;
+};
+
+// The largest board the game deals: 12 colours on 14 tubes, the extra tube shown, with `moves`
+// moves of undo history.
+LevelInProgress LargestBoard(int moves) {
+    LevelInProgress board;
+    board.level = 240;
+    board.board.numberTube = 14;
+    board.board.ballToRemove = 5;
+    for (int t = 0; t < 14; ++t) {
+        TubeData tube;
+        if (t < 12)
+            for (int k = 0; k < 4; ++k) tube.balls.push_back((t * 5 + k * 7) % 12);
+        board.board.tubeData.push_back(tube);
+    }
+    board.bonusShown = true;
+    for (int m = 0; m < moves; ++m) board.moves.insert(board.moves.end(), {m % 14, (m * 3 + 1) % 15});
+    return board;
+}
+
+// The board written at a move: its JSON, encrypted into the secure store, pending for the flush.
+void BM_KeepLevelInProgress(benchmark::State& state) {
+    SqliteFixture f;
+    if (!f.store) {
+        state.SkipWithError("the store did not open");
+        return;
+    }
+    ZEQ::SecurePlayerPrefsModule secure{std::make_shared<ZEQ::JsonDotNetModule>()};
+    LevelInProgress board = LargestBoard(static_cast<int>(state.range(0)));
+    secure.SetObject("LevelInProgress", board);  // the key material, outside the timing
+    f.store->Flush();
+    for (auto _ : state) {
+        board.board.tubeData[0].balls[0] ^= 1;  // a changed board each time
+        secure.SetObject("LevelInProgress", board);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::to_string(secure.GetString("LevelInProgress", "").size()) + " chars of JSON");
+}
+BENCHMARK(BM_KeepLevelInProgress)->Arg(0)->Arg(60)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The whole cost of a move with the level in progress kept: the write above and its flush.
+void BM_KeepLevelInProgressAndFlush(benchmark::State& state) {
+    SqliteFixture f;
+    if (!f.store) {
+        state.SkipWithError("the store did not open");
+        return;
+    }
+    ZEQ::SecurePlayerPrefsModule secure{std::make_shared<ZEQ::JsonDotNetModule>()};
+    LevelInProgress board = LargestBoard(static_cast<int>(state.range(0)));
+    secure.SetObject("LevelInProgress", board);
+    f.store->Flush();
+    for (auto _ : state) {
+        board.board.tubeData[0].balls[0] ^= 1;
+        secure.SetObject("LevelInProgress", board);
+        if (!f.store->Flush()) {
+            state.SkipWithError("a flush failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_KeepLevelInProgressAndFlush)->Arg(0)->Arg(60)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

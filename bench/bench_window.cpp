@@ -44,7 +44,7 @@ void BM_WindowFrame(benchmark::State& state) {
     auto& world = Engine::World::Instance();
     app::SceneHandles scene;
     world.LoadScene([&] { scene = app::BuildGameScene(); });
-    const LevelData level = state.range(0) == 0 ? app::StartingLevel() : FullBoard();
+    const LevelData level = state.range(0) == 0 ? app::SampleLevel() : FullBoard();
     if (!scene.gamePlay || !scene.gamePlay->SetLevelData(level)) {
         state.SkipWithError("the board refused the level");
         return;

@@ -1,5 +1,6 @@
 #include "app/BalanceCommand.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -52,6 +53,19 @@ constexpr const char* USAGE =
 // A shard's searches stop at a count of states when no count is given: a time cap would make the
 // shards' answers depend on the machines they ran on.
 constexpr long DEFAULT_SHARD_NODES = 2000000;
+
+// A file the run could not make or write: named with the reason, exit 1 (the arguments were fine).
+int FileError(std::ostream& err, const std::string& what) {
+    err << "huestack balance: " << what << "\n";
+    return 1;
+}
+
+int Help(std::ostream& out) {
+    out << USAGE
+        << "  deals every level K times (20) for each difficulty table, solves each deal, simulates a player's\n"
+           "  interstitials under each pacing table and writes CSV files and their plots to DIR (docs/balancing.md)\n";
+    return 0;
+}
 
 int Refuse(std::ostream& err, const std::string& why) {
     err << "huestack balance: " << why << "\n" << USAGE;
@@ -317,22 +331,37 @@ std::filesystem::path ToolsFolder() {
     return HUESTACK_TOOLS_DIR;
 }
 
-// Runs the plotting script on the output folder, without a shell, with the system's python3
-// (where Debian's matplotlib is) when there is one, else the first python3 on the path.
-int Plot(const std::filesystem::path& script, const std::filesystem::path& out, std::ostream& err) {
+// Runs python3 (the system's, where Debian's matplotlib is, when there is one, else the first on
+// the path) without a shell; with quiet, its standard error goes to /dev/null. Its exit status, or
+// -1 when it could not be started.
+int Python(std::vector<std::string> args, bool quiet) {
     std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    std::string scriptText = script.string(), outText = out.string();
-    std::vector<char*> argv = {python.data(), scriptText.data(), outText.data(), nullptr};
+    std::vector<char*> argv = {python.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, python.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        err << "huestack balance: python3 could not be started; plot with: python3 " << scriptText << " " << outText
-            << "\n";
-        return 1;
-    }
+    const int started = posix_spawnp(&pid, python.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        err << "huestack balance: the plotting script failed (" << scriptText << ")\n";
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The plots of the output folder. Without matplotlib the CSV files stand alone: one line says how
+// to draw them later, and that is no failure.
+int Plot(const std::filesystem::path& script, const std::filesystem::path& out, std::ostream& err) {
+    const std::string later = "python3 " + script.string() + " " + out.string();
+    if (Python({"-c", "import matplotlib"}, true) != 0) {
+        err << "huestack balance: no plots, as python3 has no matplotlib; the CSV files are in " << out.string()
+            << "; for the plots: apt-get install python3-matplotlib, then " << later << "\n";
+        return 0;
+    }
+    if (Python({script.string(), out.string()}, false) != 0) {
+        err << "huestack balance: the plotting script failed (" << later << ")\n";
         return 1;
     }
     return 0;
@@ -542,6 +571,9 @@ int Merge(const Options& o, const GameConfig& config, const std::vector<std::pai
 
 int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const auto began = std::chrono::steady_clock::now();
+    if (std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) !=
+        args.end())
+        return Help(out);
     std::string why;
     const std::optional<Options> parsed = Parse(args, why);
     if (!parsed) return Refuse(err, why);
@@ -569,7 +601,8 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     std::error_code ec;
     std::filesystem::create_directories(o.out, ec);
-    if (ec) return Refuse(err, "cannot make " + o.out.string() + ": " + ec.message());
+    // A folder it cannot make is a file error, not a wrong argument: no usage.
+    if (ec) return FileError(err, "cannot make the folder " + o.out.string() + ": " + ec.message());
     if (!o.merge.empty()) return Merge(o, config, candidates, out, err, began);
 
     // The generator logs every deal; a run of thousands keeps to warnings.
@@ -640,6 +673,7 @@ int RunBalanceCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
 
     csv.close();
+    if (!csv) return FileError(err, "cannot write " + (o.out / "balance.csv").string());
     if (o.shard) {
         ShardInfo info;
         info.shard = o.shard->first;

@@ -7,8 +7,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/CameraFit.h"
-
-class LevelSprite;
+#include "board/LevelSprite.h"
 
 namespace app {
 
@@ -27,8 +26,17 @@ struct ScreenBand {
 };
 
 // Adds the camera object (a scene root) that looks at `board`, clearing to `clearColor`, and
-// keeps the board in the band that `band` leaves free (the whole view without one).
+// keeps the board in the band that `band` leaves free (the whole view without one). On a screen
+// wider than tall, with GameExtras.landscapeRows on, the board takes the rows of LandscapeRows
+// and lays itself out again whenever the screen turns.
 Render::Camera* AddBoardCamera(LevelSprite* board, const glm::vec4& clearColor,
                                std::function<ScreenBand()> band = {});
+
+// The rows the camera shows largest in the band, for `total` tubes on the screen as it is: from
+// one row up to the standard count, neighbours from the board's largest distance down to 1.7
+// (or the standard rows as they are). Nothing on a screen taller than wide or with
+// GameExtras.landscapeRows off. Held sideways with the switch on, the camera takes a longer lens.
+std::optional<LevelSprite::RowPlan> LandscapeRows(LevelSprite& board, int total, const ScreenBand& band,
+                                                   const Render::FitCamera& fit);
 
 }  // namespace app

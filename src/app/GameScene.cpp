@@ -1,8 +1,10 @@
 #include "app/GameScene.h"
 
 #include "app/BoardCamera.h"
+#include "app/BoardSpeech.h"
 #include "app/ConsentScreen.h"
 #include "app/GameScreens.h"
+#include "app/KeyboardPlay.h"
 #include "app/LifecycleProbe.h"
 #include "app/SettingsScreen.h"
 #include "devtools/DevToolsScene.h"
@@ -10,11 +12,13 @@
 #include "game/flow/GameController.h"
 #include "game/flow/GameHints.h"
 #include "game/flow/GameSounds.h"
+#include "game/screens/BannerStripFollowsScreen.h"
 #include "game/screens/GroupGamePlayUI.h"
 #include "game/screens/HelpsClearOfBanner.h"
 #include "game/screens/SettingsUI.h"
 #include "game/screens/TutorialSprite.h"
 #include "game/screens/WavesController.h"
+#include "game/config/ConfigFiles.h"
 #include "game/config/GameConfig.h"
 #include "game/data/DataController.h"
 #include "services/consent/ConsentController.h"
@@ -113,6 +117,16 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
         h.services = services->AddComponent<ZEQ::ServicesController>();
         h.services->config = config.services;
         h.services->useEcpmWaterfall = config.ecpmWaterfall;
+        auto* strips = screens.playScreen->gameObject()->AddComponent<BannerStripFollowsScreen>();
+        strips->strips = {screens.playScreen->bottomBannerWhiteBar, screens.playScreen->bottomBannerWhiteBarIOS};
+        strips->bannerHeight = [hub = Engine::Ref<ZEQ::ServicesController>(h.services),
+                                scaler = Engine::Ref<UI::CanvasScaler>(screens.playScreen->canvasScaler)] {
+            UI::CanvasScaler* s = scaler.Get();
+            ZEQ::ServicesController* servicesNow = hub.Get();
+            if (!s || !servicesNow) return 0.0f;
+            s->Refresh();  // the scale for the screen as it is now
+            return servicesNow->GetBannerHeight(s->transform());
+        };
         Engine::GameObject* data = h.dispatcher->CreateChild("DataController");
         h.data = data->AddComponent<DataController>();
         h.settings->onChanged = [data = Engine::Ref<DataController>(h.data)] {
@@ -131,8 +145,14 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
     AddProbe<PauseProbe>(*group, "PauseProbe", h);
     h.waves = AddWaves(*h.dispatcher->CreateChild("WavesController"), screens.waveMesh);
 
-    // Our own feature switches are in force before any controller wakes and reads them.
-    if (config.game && config.game->gameExtras) *ZEQ::Pool::Get<GameExtras>() = *config.game->gameExtras;
+    // Our own feature switches (the loaded records the pool holds) are in force before any
+    // controller wakes and reads them. Copied into the pool's instance: its holders keep it.
+    if (config.game)
+        ForEachConfigFile([&](const auto& file) {
+            using T = typename std::decay_t<decltype(file)>::Record;
+            if (file.pool != ConfigPool::Loaded || !file.field) return;
+            if (const auto& record = (*config.game).*file.field) *ZEQ::Pool::Get<T>() = *record;
+        });
 
     if (config.services && config.game) {
         Engine::GameObject* abObject = h.dispatcher->CreateChild("ABTestController");
@@ -157,10 +177,12 @@ SceneHandles BuildGameScene(const BoardSceneValues& values, const SceneConfig& c
 
         h.cheatCodeController = devtools::AddCheatCodeController(*h.dispatcher, devtools);
     }
+    h.keyboard = BuildKeyboardPlay(h);
+    h.speech = BuildBoardSpeech(h);
     return h;
 }
 
-LevelData StartingLevel() {
+LevelData SampleLevel() {
     LevelData level;
     level.numberTube = 5;
     level.ballToRemove = 2;

@@ -35,6 +35,8 @@ class CheatCodeController;
 
 namespace app {
 
+class BoardSpeech;
+class KeyboardPlay;
 class LifecycleProbe;
 
 struct SceneHandles {
@@ -54,6 +56,8 @@ struct SceneHandles {
     SettingsUI* settings = nullptr;             // the settings screen and its gear
     ZEQModules::CheatCode* cheatCode = nullptr;                      // below the module holder
     ZEQModules::CheatCodeController* cheatCodeController = nullptr;  // with the game flow
+    KeyboardPlay* keyboard = nullptr;  // the player keys and their focus ring (GameExtras.keyboard)
+    BoardSpeech* speech = nullptr;     // the game in words, for a screen reader (the same switch)
 };
 
 // The services configuration and the game configuration the scene's controllers are given.
@@ -66,7 +70,7 @@ struct SceneConfig {
 };
 
 // A small level of three colours in five tubes, for screenshots and benchmarks of the board.
-LevelData StartingLevel();
+LevelData SampleLevel();
 
 // Builds the scene into the world; call inside World::LoadScene.
 SceneHandles BuildGameScene(const BoardSceneValues& values = {}, const SceneConfig& config = {});

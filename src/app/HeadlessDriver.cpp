@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "devtools/DeveloperKeys.h"
+#include "app/BoardSpeech.h"
 #include "app/LevelJson.h"
 #include "game/screens/SettingsUI.h"
 #include "devtools/PoolRecords.h"
@@ -25,7 +27,9 @@
 #include "framework/Pool.h"
 #include "game/flow/ABTestController.h"
 #include "game/flow/BoardSearch.h"
+#include "game/flow/GameController.h"
 #include "game/flow/GameHints.h"
+#include "game/records/GameExtras.h"
 #include "game/records/PlayerSecret.h"
 #include "framework/storage/EncryptedPrefsUtility.h"
 #include "framework/storage/SecurityPlayerPrefs.h"
@@ -94,12 +98,42 @@ void HeadlessDriver::UseDriverClock() {
 
 Json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
 
+namespace {
+// The first `bytes` bytes of the text, cut back to the start of a UTF-8 character.
+std::string_view Prefix(std::string_view text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+    return text.substr(0, bytes);
+}
+// Longer than any message of ours with its quotes: what an error answer says at most.
+constexpr std::size_t MAX_ERROR_BYTES = 512;
+}  // namespace
+
+std::string Quoted(const std::string& text) {
+    const std::string_view kept = Prefix(text, HeadlessDriver::QUOTE_BYTES);
+    return "\"" + std::string(kept) + (kept.size() < text.size() ? "...\"" : "\"");
+}
+
+bool HeadlessDriver::ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer) return false;
+    bool any = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() <= MAX_LINE_BYTES) line.push_back(static_cast<char>(c));
+    }
+    in.setstate(std::ios::eofbit);
+    return any;
+}
+
 HeadlessDriver::HeadlessDriver(const SceneHandles& scene, std::shared_ptr<Engine::CaptureSink> startLog)
     : m_Scene(scene), m_Log(std::move(startLog)) {
     // Searches off the main thread land at the first frame after they were asked, every run.
     BoardSearchMode::waitInUpdate = true;
     if (m_Log) return;
-    m_Log = std::make_shared<Engine::CaptureSink>();
+    m_Log = std::make_shared<Engine::CaptureSink>(LOG_LINES_KEPT);
     Engine::Log::AddSink(m_Log);
 }
 
@@ -127,11 +161,18 @@ std::string HeadlessDriver::HandleLine(const std::string& line) {
     } catch (const std::exception& e) {
         answer = Error(std::string("command failed: ") + e.what());
     }
+    // Messages quote what they were given; however it got there, an answer never echoes much.
+    if (auto error = answer.find("error"); error != answer.end() && error->is_string() &&
+                                           error->get_ref<const std::string&>().size() > MAX_ERROR_BYTES)
+        *error = std::string(Prefix(error->get_ref<const std::string&>(), MAX_ERROR_BYTES)) + "...";
     // Texts from the scene are not ours to trust as UTF-8: a bad byte is replaced, never thrown on.
     return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 Json HeadlessDriver::Handle(const std::string& line) {
+    if (line.size() > MAX_LINE_BYTES)
+        return Error("the line is longer than " + std::to_string(MAX_LINE_BYTES) + " bytes (1 MiB) and was refused: " +
+                     Quoted(line));
     // Checked on the text, so a line nested too deep is refused before a value is built (the
     // value's own copies and dumps recurse).
     if (ConfigJson::FindTooDeep(line, MAX_NESTING))
@@ -198,9 +239,19 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "ad") return Ad(command);
     if (cmd == "ab") return Ab(command);
     if (cmd == "store") return Store(command);
+    if (cmd == "spoken") {
+        // What a screen reader was given since the last call (with GameExtras.keyboard on).
+        Json lines = Json::array();
+        if (m_Scene.speech)
+            for (auto& sentence : m_Scene.speech->Take()) lines.push_back(sentence);
+        return {{"ok", true}, {"lines", lines}};
+    }
     if (cmd == "sounds") {
         const Audio::Sounds& sounds = Audio::Sounds::Instance();
-        return {{"ok", true}, {"sounds", sounds.Played()}, {"audible", sounds.Audible()}};
+        return {{"ok", true},
+                {"sounds", sounds.Played()},
+                {"dropped", sounds.Played().Dropped()},
+                {"audible", sounds.Audible()}};
     }
     if (cmd == "cheat") return Cheat(command);
     if (cmd == "cheat_password") return CheatPassword(command);
@@ -208,33 +259,46 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     if (cmd == "cheat_close") return CheatClose();
     if (cmd == "opened") {
         const auto& browser = Platform::Browser::SystemBrowser::Instance();
-        return {{"ok", true}, {"opened", browser.Opened()}, {"refused", browser.Refused()}};
+        return {{"ok", true},
+                {"opened", browser.Opened()},
+                {"refused", browser.Refused()},
+                {"openedDropped", browser.Opened().Dropped()},
+                {"refusedDropped", browser.Refused().Dropped()}};
     }
     if (cmd == "events") {
         Json events = Json::array();
-        for (const auto& e : ZEQ::ServicesController::PushedEvents()) {
+        const auto& pushed = ZEQ::ServicesController::PushedEvents();
+        for (const auto& e : pushed) {
             Json params = Json::object();
             for (const auto& [key, value] : e.params.Pairs())
                 std::visit([&, k = key](const auto& v) { params[k] = v; }, value);
             events.push_back({{"name", e.name}, {"value", e.value}, {"params", params}});
         }
-        return {{"ok", true}, {"events", events}};
+        return {{"ok", true}, {"events", events}, {"dropped", pushed.Dropped()}};
     }
     if (cmd == "key") {
         auto key = command.find("key");
         if (key == command.end() || !key->is_string() || key->get<std::string>().empty())
             return Error("key needs \"key\", a key name such as \"U\"");
-        if (!devtools::DeveloperKeys::IsKey(key->get<std::string>()))
-            return Error("key: unknown key \"" + key->get<std::string>() + "\" (the keys are " +
+        const std::string name = key->get<std::string>();
+        const bool playerKeys = ZEQ::Pool::Get<GameExtras>()->keyboard;
+        if (!devtools::DeveloperKeys::IsKey(name) && !(playerKeys && KeyboardPlay::IsPlayerKey(name)))
+            return Error("key: unknown key " + Quoted(name) + " (the keys are " +
+                         (playerKeys ? KeyboardPlay::KeyList() + "; " : std::string()) +
                          devtools::DeveloperKeys::KeyList() + ")");
-        const bool taken = onKey && onKey(key->get<std::string>());
-        return {{"ok", true}, {"taken", taken}};
+        const KeyResult result = onKey ? onKey(name) : KeyResult{};
+        Json answer = {{"ok", true}, {"taken", result.taken}};
+        if (playerKeys) {
+            answer["did"] = result.did.empty() ? "nothing" : result.did;
+            answer["focus"] = result.focus ? Json(*result.focus) : Json(nullptr);
+        }
+        return answer;
     }
     if (cmd == "record") {
         auto type = command.find("type");
         if (type == command.end() || !type->is_string()) return Error("record needs \"type\"");
         auto record = devtools::PooledRecord(type->get<std::string>());
-        if (!record) return Error("no pooled record type \"" + type->get<std::string>() + "\"");
+        if (!record) return Error("no pooled record type " + Quoted(type->get<std::string>()));
         return {{"ok", true}, {"record", *record}};
     }
     if (cmd == "set") {
@@ -247,9 +311,10 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
     }
     if (cmd == "log") {
         Json lines = Json::array();
-        for (auto& l : m_Log->Take())
+        std::uint64_t dropped = 0;
+        for (auto& l : m_Log->Take(&dropped))
             lines.push_back({{"level", std::string(Engine::SeverityName(l.severity))}, {"text", l.text}});
-        return {{"ok", true}, {"lines", lines}};
+        return {{"ok", true}, {"lines", lines}, {"dropped", dropped}};
     }
     if (cmd == "pause" || cmd == "resume") {
         Engine::World::Instance().Pause(cmd == "pause");
@@ -259,7 +324,7 @@ Json HeadlessDriver::Dispatch(const std::string& cmd, const nlohmann::json& comm
         Quit();
         return {{"ok", true}};
     }
-    return Error("unknown command \"" + cmd + "\"");
+    return Error("unknown command " + Quoted(cmd));
 }
 
 namespace {
@@ -290,7 +355,7 @@ Json HeadlessDriver::Tap(const nlohmann::json& command) {
     auto path = command.find("path");
     if (path == command.end() || !path->is_string()) return Error("tap needs \"path\", like \"A/B/C\"");
     Engine::GameObject* object = Engine::World::Instance().Find(path->get<std::string>());
-    if (!object) return Error("no object at \"" + path->get<std::string>() + "\"");
+    if (!object) return Error("no object at " + Quoted(path->get<std::string>()));
     if (auto covered = CoveredByPanel()) return *covered;
     if (auto covered = CoveredByAd()) return *covered;
     // The same paths a real press or touch takes: a button is pressed where it shows, through the
@@ -311,7 +376,7 @@ Json HeadlessDriver::Tap(const nlohmann::json& command) {
         return answer;
     }
     if (auto* target = object->GetComponent<Input::TapTarget>()) return {{"ok", true}, {"taken", target->Touch()}};
-    return Error("\"" + path->get<std::string>() + "\" has no button or tap target");
+    return Error(Quoted(path->get<std::string>()) + " has no button or tap target");
 }
 
 namespace {
@@ -340,7 +405,7 @@ Json HeadlessDriver::Ad(const nlohmann::json& command) {
         if (a == "watch") taken = sdk.Watch();
         else if (a == "close") taken = sdk.Close();
         else if (a == "fail") taken = sdk.FailDisplay();
-        else return Error("ad: unknown action \"" + a + "\" (watch, close or fail)");
+        else return Error("ad: unknown action " + Quoted(a) + " (watch, close or fail)");
     }
     Json banners = Json::array();
     for (const AdMediationSdk* each : AdMediationSdk::All())
@@ -369,7 +434,7 @@ Json HeadlessDriver::Ab(const nlohmann::json& command) {
     const auto g = group->get<std::int64_t>();
     if (g < 0 || g > 1000) return Error("ab: \"group\" must be a group index");
     if (!m_Scene.abTest->RunUpdateAbValueForKey(key->get<std::string>(), static_cast<int>(g)))
-        return Error("ab: no test operation for \"" + key->get<std::string>() + "\"");
+        return Error("ab: no test operation for " + Quoted(key->get<std::string>()));
     return {{"ok", true}};
 }
 
@@ -450,7 +515,7 @@ Json HeadlessDriver::Cheat(const nlohmann::json& command) {
     CheatCodeParam* target = nullptr;
     for (auto* c : panel->ShownCommands())
         if (c->buttonText == text->get<std::string>()) target = c;
-    if (!target) return Error("cheat: no command \"" + text->get<std::string>() + "\" in the list");
+    if (!target) return Error("cheat: no command " + Quoted(text->get<std::string>()) + " in the list");
 
     auto run = command.find("run");
     if (run != command.end() && !run->is_boolean()) return Error("cheat: \"run\" is true or false");
@@ -550,7 +615,7 @@ Json HeadlessDriver::Gesture(const nlohmann::json& command) {
     else if (c == "tr") at = {0.9f, 0.9f};
     else if (c == "br") at = {0.9f, 0.1f};
     else if (c == "mid") at = {0.5f, 0.5f};
-    else return Error("gesture: unknown corner \"" + c + "\" (bl, tl, tr, br or mid)");
+    else return Error("gesture: unknown corner " + Quoted(c) + " (bl, tl, tr, br or mid)");
     const glm::vec2 screen(static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()));
     const glm::vec2 fromBottom = at * screen;
     const glm::vec2 fromTop{fromBottom.x, screen.y - fromBottom.y};
@@ -612,16 +677,18 @@ Json HeadlessDriver::Board() const {
     LevelSprite* board = m_Scene.board;
     if (!board) return Error("there is no board");
     Json tubes = Json::array(), shown = Json::array(), tap = Json::array(), dimmed = Json::array(),
-         positions = Json::array(), balls = Json::array(), screen = Json::array();
+         positions = Json::array(), balls = Json::array(), screen = Json::array(), ballScreen = Json::array();
     Json lifted = nullptr;
     for (TubeSprite* tube : board->ListTubeSprites()) {
-        Json colors = Json::array(), ballPositions = Json::array();
+        Json colors = Json::array(), ballPositions = Json::array(), ballPixels = Json::array();
         for (BallSprite* ball : tube->listBall) {
             colors.push_back(ball->ballIndex);
             ballPositions.push_back(Vec(ball->transform().Position()));
+            ballPixels.push_back(ScreenPoint(ball->transform().Position()));
         }
         tubes.push_back(colors);
         balls.push_back(ballPositions);
+        ballScreen.push_back(ballPixels);
         shown.push_back(tube->gameObject()->ActiveSelf());
         tap.push_back(tube->TubeEnabled());
         dimmed.push_back(tube->BlurShown());
@@ -644,7 +711,8 @@ Json HeadlessDriver::Board() const {
             {"shown", shown},      {"tapEnabled", tap},                 {"lifted", lifted},
             {"moveCount", board->MoveCount()}, {"bonusShown", bonusShown}, {"dimmed", dimmed},
             {"positions", positions}, {"ballPositions", balls}, {"screenPositions", screen},
-            {"won", board->CheckWinGame()}, {"fewestSearch", fewestSearch}};
+            {"ballScreenPositions", ballScreen}, {"won", board->CheckWinGame()}, {"fewestSearch", fewestSearch},
+            {"restored", m_Scene.game && m_Scene.game->BoardRestored()}};
 }
 
 Json HeadlessDriver::Solve(const nlohmann::json& command) const {
@@ -700,7 +768,7 @@ Json HeadlessDriver::Tree(const nlohmann::json& command) const {
     if (path != command.end()) {
         if (!path->is_string()) return Error("tree: \"path\" is a text like \"A/B\"");
         Engine::GameObject* object = world.Find(path->get<std::string>());
-        if (!object) return Error("no object at \"" + path->get<std::string>() + "\"");
+        if (!object) return Error("no object at " + Quoted(path->get<std::string>()));
         return {{"ok", true}, {"tree", Node(*object)}};
     }
     Json roots = Json::array();

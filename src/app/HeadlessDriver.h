@@ -3,8 +3,10 @@
 // fixed steps of 1/60 s and the real-time clock advances by the same step, so a script is
 // deterministic. The protocol is documented in docs/driver.md.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
+#include "app/KeyboardPlay.h"
 #include "platform/scene/Log.h"
 
 namespace app {
@@ -26,6 +29,14 @@ public:
     // Arrays and objects inside one another on a line; the deepest record is far shallower, and
     // a line nested deeper is refused before anything is built from it.
     static constexpr int MAX_NESTING = 16;
+    // The longest command line, in bytes: far above any command's need, and what a reader of
+    // the driver's input holds at most, however long the line it is given.
+    static constexpr std::size_t MAX_LINE_BYTES = std::size_t{1} << 20;
+    // What an error answer quotes of a text it was given, at most.
+    static constexpr std::size_t QUOTE_BYTES = 64;
+
+    // Log lines kept for the `log` command between two calls (the newest; older ones are counted).
+    static constexpr std::size_t LOG_LINES_KEPT = 1000;
 
     // The instant the driver's clock starts at, every run: 2024-01-01T00:00:00Z.
     static constexpr std::int64_t CLOCK_START_UNIX_SECONDS = 1704067200;
@@ -36,11 +47,17 @@ public:
     static void UseDriverClock();
 
     // `startLog`: a sink added before the scene was built, so `log` also answers what the start
-    // wrote (the consent gate may decide inside the scene load); without one the driver adds its own.
+    // wrote (the consent gate may decide inside the scene load), made to keep LOG_LINES_KEPT;
+    // without one the driver adds its own.
     explicit HeadlessDriver(const SceneHandles& scene, std::shared_ptr<Engine::CaptureSink> startLog = nullptr);
     ~HeadlessDriver();
 
-    // Handles one command line and gives its answer.
+    // One line of the input, without its end, into `line`: false at the end of the input. Of a
+    // line longer than MAX_LINE_BYTES only the first MAX_LINE_BYTES + 1 bytes are kept (so
+    // HandleLine refuses it) and the rest is read and let go, so memory stays bounded.
+    static bool ReadLine(std::istream& in, std::string& line);
+
+    // Handles one command line and gives its answer; a line longer than MAX_LINE_BYTES is refused.
     nlohmann::ordered_json Handle(const std::string& line);
     // The same, as the one line of text written back (without its line end); never throws.
     std::string HandleLine(const std::string& line);
@@ -53,8 +70,8 @@ public:
     nlohmann::ordered_json Solve(const nlohmann::json& command) const;  // the answer of the solve command
     nlohmann::ordered_json Hint();  // the answer of the hint command
 
-    // Where key presses go (the developer keys); false: not taken.
-    std::function<bool(const std::string&)> onKey;
+    // Where key presses go (KeyRoute: the developer keys and the player keys).
+    std::function<KeyResult(const std::string&)> onKey;
     // Asked before every frame: true (a stop signal came) ends the frames being run, so a long
     // `frames` or `wait` does not hold up the quit.
     std::function<bool()> stopRequested;
@@ -84,5 +101,8 @@ private:
 };
 
 nlohmann::ordered_json Error(const std::string& message);
+// A text from a command, for an error answer: in quotes, cut to its first QUOTE_BYTES bytes
+// (at a character boundary) with "..." when longer.
+std::string Quoted(const std::string& text);
 
 }  // namespace app

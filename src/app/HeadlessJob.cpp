@@ -38,7 +38,7 @@ nlohmann::ordered_json Summary(HeadlessDriver& driver, const SceneHandles& scene
 
 int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std::function<bool()> stopRequested) {
     // Added first, so the driver's `log` holds what the scene load wrote too.
-    auto startLog = std::make_shared<Engine::CaptureSink>();
+    auto startLog = std::make_shared<Engine::CaptureSink>(HeadlessDriver::LOG_LINES_KEPT);
     Engine::Log::AddSink(startLog);
     auto start = StartGame(options, std::cerr);
     if (!start) {
@@ -49,12 +49,7 @@ int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std
 
     HeadlessDriver driver(scene, startLog);
     driver.stopRequested = std::move(stopRequested);
-    devtools::DeveloperKeys* keys = start->keys;
-    Engine::Ref<devtools::DeveloperKeys> keysRef(keys);
-    driver.onKey = [keysRef](const std::string& key) {
-        devtools::DeveloperKeys* s = keysRef.Get();
-        return s && s->Key(key);
-    };
+    driver.onKey = KeyRoute(*start);
     if (options.frames) {
         driver.RunFrames(*options.frames);
         driver.Quit();
@@ -62,7 +57,8 @@ int RunHeadless(const Options& options, std::istream& in, std::ostream& out, std
         return 0;
     }
     std::string line;
-    while (!driver.QuitRequested() && !(driver.stopRequested && driver.stopRequested()) && std::getline(in, line)) {
+    while (!driver.QuitRequested() && !(driver.stopRequested && driver.stopRequested()) &&
+           HeadlessDriver::ReadLine(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         out << driver.HandleLine(line) << std::endl;
     }

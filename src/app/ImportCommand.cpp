@@ -13,6 +13,7 @@
 #include "game/config/GameConfigLoader.h"
 #include "platform/http/Client.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/scene/World.h"
 
@@ -121,10 +122,18 @@ bool ReadCsv(const ImportOptions& o, CsvTable& table, std::string& error) {
 }  // namespace
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            out << USAGE << "  fills a configuration file's list from a spreadsheet sheet (docs/import.md)\n";
+            return 0;
+        }
+    }
     std::string error;
     const auto o = Parse(args, error);
     if (!o) return Refuse(err, error, USAGE_ERROR);
     Engine::Application::SetMode(Engine::RunMode::Editor);
+    // The change count is printed below; the log keeps to warnings, or a terminal shows it twice.
+    Engine::Log::SetFilter(Engine::LogSeverity::Warning);
 
     bool usage = false;
     auto opened = ZEQModules::ConfigAsset::Open(o->asset, o->type, error, usage);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/HeadlessDriver.h"
+
 namespace app {
 
 namespace {
@@ -16,6 +18,7 @@ bool ParseInt(const std::string& text, std::int64_t& out) {
 
 std::string Usage() {
     return "usage: huestack solve [--fewest] [--no-rule] [--bonus] [--seconds S] [--memory MIB] < LEVEL\n"
+           "       huestack balance [--levels A..B] [--deals K] [--tables all|v0,v2,...] --out DIR (more: balance --help)\n"
            "       huestack import --asset FILE (--csv CSV | --sheet URL) [--type T] [--dry-run] [--assets DIR]\n"
            "       huestack [--headless] [--frames N] [--data-dir DIR] [--assets DIR] [--mode device|editor]\n"
            "                [--platform android|ios] [--seed N] [--device phone|tablet|landscape]\n"
@@ -29,6 +32,7 @@ std::string Usage() {
            "  --consent-state and --consent-latency set what the ad SDK stand-in answers the consent\n"
            "  gate (over sdk/ad_network.json), --privacy-url the page the consent screen opens;\n"
            "  solve reads a level (JSON record or developer level text) and prints whether and how it is won;\n"
+           "  balance deals, solves and paces many levels and writes CSV files and plots (docs/balancing.md);\n"
            "  import fills a configuration file's list from a spreadsheet sheet (docs/import.md)\n";
 }
 
@@ -114,6 +118,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    // The summary run is one `frames` command: the same cap.
+    if (o.headless && o.frames && *o.frames > HeadlessDriver::MAX_FRAMES) {
+        error = "--frames with --headless takes a whole number from 0 to " + std::to_string(HeadlessDriver::MAX_FRAMES) +
+                " (an hour of frames), not " + std::to_string(*o.frames);
+        return std::nullopt;
     }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot draws the window, so it does not go with --headless";

@@ -26,6 +26,10 @@ constexpr glm::vec4 ROW{1.0f, 1.0f, 1.0f, 0.06f};
 constexpr glm::vec4 SHADE{0.02f, 0.03f, 0.08f, 0.80f};
 constexpr int SETTINGS_SORTING_ORDER = 50;  // above the game's screens, below the consent screen
 
+constexpr const char* KEYS_HELP =
+    "Keys: arrows move the ring, Space or Enter taps, 1 to 9 and 0 tap a tube, "
+    "Backspace or Ctrl+Z undoes, Escape closes";
+
 constexpr float GEAR = 120.0f;
 constexpr float GEAR_LEFT = 44 + 150 + 26;            // right of the replay button
 constexpr float CAPTION_LEFT_WITHOUT_GEAR = 44 + 150;  // the replay button's right edge
@@ -112,6 +116,12 @@ SettingsUI* BuildSettingsScreen(GroupGamePlayUI& playScreen, const std::string& 
     Fill(*done, palette::GREEN, UI::ImageShape::RoundedRect, 75);
     ui->buttonClose = done->AddComponent<UI::Button>();
     Label(*Widget(*done, "Text", {0.5f, 0.5f}, {440, 130}, {0, 0}), "DONE", 70, WHITE);
+
+    // Just below the panel (and with it when it grows), on the backdrop: the keys, for a player
+    // without a pointer.
+    GameObject* keys = Widget(*panel, "textKeys", {0.5f, 0.0f}, {980, 150}, {0, -95});
+    ui->textKeys = Label(*keys, KEYS_HELP, 38, SOFT_WHITE, false);
+    keys->SetActive(false);  // shown by the component when the switch is on
 
     ui->screen = screen;
     screen->SetActive(false);

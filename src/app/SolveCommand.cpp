@@ -24,7 +24,9 @@ namespace {
 constexpr int USAGE_ERROR = 2;
 constexpr const char* USAGE =
     "usage: huestack solve [--fewest] [--no-rule] [--bonus] [--seconds S] [--memory MIB] < LEVEL\n"
-    "  LEVEL: a level record as JSON, or the developer level text (comma-separated colour ids)\n";
+    "  LEVEL: a level record as JSON, or the developer level text (comma-separated colour ids)\n"
+    "  prints one line of JSON: solvable, moves and, with --fewest, the shortest way; --seconds and\n"
+    "  --memory cap each search (10 s, 512 MiB)\n";
 
 int Refuse(std::ostream& err, const std::string& why, bool usage) {
     err << "huestack solve: " << why << "\n";
@@ -65,6 +67,10 @@ int RunSolveCommand(const std::vector<std::string>& args, std::istream& in, std:
     SolveRequest request;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << USAGE;
+            return 0;
+        }
         if (a == "--fewest") {
             request.fewest = true;
         } else if (a == "--no-rule") {

@@ -1,6 +1,9 @@
 #include "app/Startup.h"
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <ostream>
 
@@ -95,9 +98,7 @@ std::int64_t RunSeed(const Options& options, bool windowed) {
     return std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
-std::optional<GameStart> StartGame(const Options& options, std::ostream& errors) {
-    ApplyRunSettings(options);
-
+std::optional<GameAssets> LoadGameAssets(const Options& options, std::ostream& errors) {
     const std::filesystem::path assets =
         options.assetsDir.empty() ? GameConfigLoader::DefaultAssetsFolder() : std::filesystem::path(options.assetsDir);
     GameConfigLoad config = GameConfigLoader::Load(assets);
@@ -113,6 +114,27 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
         for (const auto& e : devtools.errors) errors << "huestack: " << e.Text() << "\n";
         return std::nullopt;
     }
+    return GameAssets{std::move(*config.config), *sceneValues.board, std::move(services.config), *adNetwork.settings,
+                      std::move(*devtools.settings)};
+}
+
+std::optional<GameStart> StartGame(const Options& options, std::ostream& errors) {
+    // The run settings first: the loaders read the run mode (the editor keeps what a device refuses).
+    ApplyRunSettings(options);
+    auto assets = LoadGameAssets(options, errors);
+    if (!assets) return std::nullopt;
+    return StartGame(options, *assets, errors);
+}
+
+std::optional<GameStart> StartGame(const Options& options, const GameAssets& assets, std::ostream& errors) {
+    ApplyRunSettings(options);
+#if defined(__GLIBC__)
+    // The solver's tables are large and live for one search. After the first is freed glibc
+    // would raise its mmap threshold and keep the later ones' pages in the heap for the rest of
+    // the run (about 3 MiB more by level 1000); a fixed threshold gives them back as each ends.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+    const auto services = std::make_shared<ZEQ::ServicesConfig>(*assets.services);
 
     const std::int64_t seed = RunSeed(options, options.windowed);
     SeedAllRandomSources(seed);
@@ -126,7 +148,7 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     Platform::Sdk::SocialAnalyticsSdk::Instance().SetDataFolder(dataFolder);
     Platform::Sdk::AttributionSdk::Instance().SetDataFolder(dataFolder);
     std::uint64_t adSeed = static_cast<std::uint64_t>(seed) ^ 0xad5eedull;
-    Platform::Sdk::AdNetworkSettings adSettings = *adNetwork.settings;
+    Platform::Sdk::AdNetworkSettings adSettings = assets.adNetwork;
     if (options.consentState) adSettings.consentDialogState = *options.consentState;
     if (options.consentNever) adSettings.sdkNeverStarts = true;
     if (options.consentLatency) adSettings.sdkStartLatencySeconds = *options.consentLatency;
@@ -138,12 +160,12 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
     Audio::Sounds::Instance().Load(GameSounds::All(), options.windowed && options.screenshot.empty());
 
     GameStart start;
-    start.config = *config.config;
-    start.devtools = *devtools.settings;
+    start.config = assets.config;
+    start.devtools = assets.devtools;
     auto& world = Engine::World::Instance();
     world.LoadScene([&] {
-        start.scene = BuildGameScene(*sceneValues.board,
-                                     SceneConfig{services.config, &start.config, options.ads == "waterfall",
+        start.scene = BuildGameScene(assets.board,
+                                     SceneConfig{services, &start.config, options.ads == "waterfall",
                                                  options.privacyUrl, &start.devtools});
         Engine::GameObject* keysObject = world.CreateObject("DeveloperKeys");
         start.keys = keysObject->AddComponent<devtools::DeveloperKeys>();
@@ -151,6 +173,22 @@ std::optional<GameStart> StartGame(const Options& options, std::ostream& errors)
         start.keys->game = start.scene.game;
     });
     return start;
+}
+
+std::function<KeyResult(const std::string&)> KeyRoute(const GameStart& start) {
+    return [keys = Engine::Ref<devtools::DeveloperKeys>(start.keys),
+            keyboard = Engine::Ref<KeyboardPlay>(start.scene.keyboard)](const std::string& name) {
+        if (devtools::DeveloperKeys::IsKey(name)) {
+            devtools::DeveloperKeys* developer = keys.Get();
+            KeyResult r;
+            r.taken = developer && developer->Key(name);
+            r.did = r.taken ? "developer" : "nothing";
+            if (KeyboardPlay* player = keyboard.Get()) r.focus = player->FocusPath();
+            return r;
+        }
+        KeyboardPlay* player = keyboard.Get();
+        return player ? player->Press(name) : KeyResult{};
+    };
 }
 
 }  // namespace app

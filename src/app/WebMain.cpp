@@ -3,17 +3,21 @@
 // driver's commands through window.huestack.command(json) (web/index.html).
 #include <emscripten.h>
 
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/BoardSpeech.h"
 #include "app/GameScene.h"
 #include "app/HeadlessDriver.h"
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "devtools/CheatCode.h"
+#include "framework/Pool.h"
 #include "game/data/DataController.h"
+#include "game/records/GameExtras.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "platform/scene/RunSettings.h"
 #include "platform/scene/Time.h"
@@ -58,6 +62,44 @@ void SaveChangedProgress() {
     if (progress == page.savedProgress) return;
     page.start->scene.data->SaveData();
     page.savedProgress = progress;
+}
+
+// With the keys on, the canvas is named for a screen reader, takes the keyboard's focus, and a
+// live region beside it says what the game says (the last few sentences stay in it).
+EM_JS(void, OpenToScreenReaders, (), {
+    var canvas = Module.canvas;
+    canvas.setAttribute('tabindex', '0');
+    canvas.setAttribute('role', 'application');
+    canvas.setAttribute('aria-label', 'HueStack, a colour-sorting puzzle. Arrow keys move the focus ring, ' +
+                        'Space or Enter taps what it is on, 1 to 9 and 0 tap a tube, Backspace undoes, Escape closes.');
+    var region = document.createElement('div');
+    region.id = 'spoken';
+    region.setAttribute('aria-live', 'polite');
+    // In the accessibility tree, not on the screen.
+    region.style.cssText = 'position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap';
+    canvas.parentNode.insertBefore(region, canvas.nextSibling);
+    Module.huestackSay = function(sentence) {
+        var line = document.createElement('p');
+        line.textContent = sentence;
+        region.appendChild(line);
+        while (region.childNodes.length > 4) region.removeChild(region.firstChild);
+    };
+});
+
+EM_JS(void, SayInPage, (const char* sentence), {
+    if (Module.huestackSay) Module.huestackSay(UTF8ToString(sentence));
+});
+
+// What the game said since the last frame, into the page.
+void SaySpoken() {
+    Page& page = State();
+    if (!page.start || !page.start->scene.speech) return;
+    for (const std::string& sentence : page.start->scene.speech->Take()) SayInPage(sentence.c_str());
+}
+
+void BeforeFrame() {
+    SaveChangedProgress();
+    SaySpoken();
 }
 
 // The data folder is IndexedDB's copy, read in before the game starts; every preference flush
@@ -146,10 +188,9 @@ EMSCRIPTEN_KEEPALIVE void huestack_start() {
     page.start = app::StartGame(options, std::cerr);
     if (!page.start) return;
 
-    Engine::Ref<devtools::DeveloperKeys> keys(page.start->keys);
-    page.window->SetKeyHandler([keys](int key) {
-        if (devtools::DeveloperKeys* s = keys.Get(); s && key > 0 && key < 128) s->Key(std::string(1, static_cast<char>(key)));
-    });
+    if (ZEQ::Pool::Get<GameExtras>()->keyboard) OpenToScreenReaders();
+    const auto keys = app::KeyRoute(*page.start);
+    page.window->SetKeyHandler([keys](const std::string& name) { keys(name); });
     Engine::Ref<ZEQModules::CheatCode> panel(page.start->scene.cheatCode);
     page.window->SetGuiHandler([panel] {
         if (ZEQModules::CheatCode* p = panel.Get()) p->DrawGui();
@@ -160,11 +201,8 @@ EMSCRIPTEN_KEEPALIVE void huestack_start() {
     });
 
     page.driver = std::make_unique<app::HeadlessDriver>(page.start->scene);
-    page.driver->onKey = [keys](const std::string& key) {
-        devtools::DeveloperKeys* s = keys.Get();
-        return s && s->Key(key);
-    };
-    Desktop::BrowserPage::Start(*page.window, &SaveChangedProgress);
+    page.driver->onKey = keys;
+    Desktop::BrowserPage::Start(*page.window, &BeforeFrame);
 }
 
 // One driver command line; the answer line stays valid until the next call. Frames a command
@@ -175,9 +213,12 @@ EMSCRIPTEN_KEEPALIVE const char* huestack_command(const char* line) {
         page.answer = app::Error("the game has not started").dump();
         return page.answer.c_str();
     }
+    // Refused by length as the headless reader refuses a line: never more than the cap and one
+    // byte is looked at or copied.
+    const std::string text = line ? std::string(line, ::strnlen(line, app::HeadlessDriver::MAX_LINE_BYTES + 1)) : std::string();
     auto& world = Engine::World::Instance();
     world.SetClock(std::make_shared<Engine::ManualClock>());
-    page.answer = page.driver->HandleLine(line ? line : "");
+    page.answer = page.driver->HandleLine(text);
     world.SetClock(std::make_shared<Engine::SystemClock>());
     return page.answer.c_str();
 }

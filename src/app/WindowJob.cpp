@@ -38,10 +38,8 @@ int RunWindow(const Options& options) {
     windowed.windowed = true;
     auto start = StartGame(windowed, std::cerr);
     if (!start) return 1;
-    Engine::Ref<devtools::DeveloperKeys> keys(start->keys);
-    window->SetKeyHandler([keys](int key) {
-        if (devtools::DeveloperKeys* s = keys.Get(); s && key > 0 && key < 128) s->Key(std::string(1, static_cast<char>(key)));
-    });
+    const auto keys = KeyRoute(*start);
+    window->SetKeyHandler([keys](const std::string& name) { keys(name); });
 
     // The developer panel draws in the window's GUI frame and watches every release for its
     // corner gesture (y measured from the bottom).
@@ -63,10 +61,7 @@ int RunWindow(const Options& options) {
             return 1;
         }
         HeadlessDriver driver(start->scene);
-        driver.onKey = [keys](const std::string& key) {
-            devtools::DeveloperKeys* s = keys.Get();
-            return s && s->Key(key);
-        };
+        driver.onKey = keys;
         std::string line;
         while (std::getline(script, line)) {
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;

@@ -14,7 +14,12 @@ bool GamePlaySprite::SetLevelData(const LevelData& data) {
     if (onGameStart) onGameStart();
     currentLevelSprite->onGameOver = onGameOver;
     currentLevelSprite->onTubeComplete = onTubeComplete;
-    return currentLevelSprite->SetLevelData(data);
+    if (!currentLevelSprite->SetLevelData(data)) return false;
+    if (onLevelLoaded) {
+        const auto call = onLevelLoaded;  // the handler may replace it
+        call();
+    }
+    return true;
 }
 
 bool GamePlaySprite::TryUndo() { return currentLevelSprite && currentLevelSprite->TryUndo(); }

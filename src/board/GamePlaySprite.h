@@ -18,6 +18,7 @@ public:
     std::function<void()> onGameOver;                 // the board is won
     std::function<void()> onGameStart;                // a level is about to be laid out
     std::function<void(TubeSprite*)> onTubeComplete;  // a tube was filled with one colour
+    std::function<void()> onLevelLoaded;              // the board has laid a level out (after SetLevelData)
 
     // Checks the record first: a refused one (logged, or no board) answers false and announces
     // nothing; else onGameStart, the callbacks go to the board and it lays the level out.

@@ -110,6 +110,7 @@ void LevelSprite::MoveBallToDifferentTube(BallSprite* ballSprite, TubeSprite* de
         Notify(onTubeComplete, destinationTube);
     // Asked again: the completion handler may have changed the board.
     if (CheckWinGame()) Notify(onGameOver);
+    if (!isUndo) Notify(onMoved);
 }
 
 bool LevelSprite::CheckCompleteTube(TubeSprite* tubeSprite) {
@@ -160,6 +161,7 @@ bool LevelSprite::SetLevelData(const LevelData& data) {
     }
     m_LevelData = data;
     m_SelectingBall = nullptr;
+    ++m_LoadCount;
 
     SetupNumberTube(m_LevelData.numberTube, 0);
     ResetLevel();
@@ -175,6 +177,24 @@ bool LevelSprite::SetLevelData(const LevelData& data) {
             if (ball) tube->listBall.push_back(ball);
         }
     }
+    return true;
+}
+
+bool LevelSprite::RestorePlay(bool bonusShown, const std::vector<int>& bonusBalls, std::vector<MoveBallData> history) {
+    if ((bonusShown || !bonusBalls.empty()) &&
+        (!tubeBonus4Ball || static_cast<int>(bonusBalls.size()) > tubeBonus4Ball->MaxBallInTube())) {
+        Engine::Log::Error("LevelSprite: the extra tube cannot take " + Str(static_cast<int>(bonusBalls.size())) + " balls");
+        return false;
+    }
+    if (bonusShown) {
+        SetupNumberTube(m_LevelData.numberTube, 1);
+        EnableAllTube(true);
+    }
+    const int count = static_cast<int>(bonusBalls.size());
+    for (int j = 0; j < count; ++j)
+        if (BallSprite* ball = CreateBall(bonusBalls[static_cast<std::size_t>(j)], *tubeBonus4Ball, count - 1 - j))
+            tubeBonus4Ball->listBall.push_back(ball);
+    m_ListMoveBallData = std::move(history);
     return true;
 }
 
@@ -202,50 +222,80 @@ void LevelSprite::ResetBallIndex() {
 
 // ---- layout ----------------------------------------------------------------------------------
 
+int LevelSprite::StandardRowCount(int total) { return total > 10 ? 3 : total > 5 ? 2 : 1; }
+
+std::vector<int> LevelSprite::RowSizes(int total, int rowCount) {
+    std::vector<int> rows;
+    if (total <= 0) return rows;
+    rowCount = std::clamp(rowCount, 1, total);
+    int left = total;
+    for (int r = rowCount; r > 0; --r) {
+        const int n = (left + r - 1) / r;
+        rows.push_back(n);
+        left -= n;
+    }
+    return rows;
+}
+
+std::vector<glm::vec3> LevelSprite::TubePlaces(int total, const RowPlan& plan) const {
+    std::vector<glm::vec3> places;
+    const std::vector<int> rows = RowSizes(total, plan.rowCount);
+    const float width = 2.0f * std::max(0.0f, plan.halfWidth);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const int n = rows[row];
+        const float spread = n > 1 ? width / static_cast<float>(n - 1) : std::numeric_limits<float>::infinity();
+        const float s = std::min(maxTubePosXDistance, spread);
+        // A single row sits at depth 0; rows of a taller board are spaced around the top one.
+        const float z = rows.size() == 1 ? 0.0f : tubePosYDistance * (0.5f - static_cast<float>(row));
+        for (int col = 0; col < n; ++col)
+            places.emplace_back(s * static_cast<float>(col) - s * static_cast<float>(n - 1) / 2.0f, 0.0f, z);
+    }
+    return places;
+}
+
 void LevelSprite::SetupNumberTube(int numberTube, int bonusTube) {
     StopShakes();
     const auto& tubes = ListTubeSprites();
     for (TubeSprite* tube : tubes) tube->gameObject()->SetActive(false);
     const int total = numberTube + bonusTube;
+    m_ShownTotal = std::max(0, total);
     if (total <= 0) return;
 
-    const float width = 2.0f * maxTubePosX;
-    int rows[3] = {total, 0, 0};
-    if (total > 10) {
-        rows[0] = (total + 2) / 3;
-        rows[1] = (total - rows[0] + 1) / 2;
-        rows[2] = total - rows[0] - rows[1];
-    } else if (total > 5) {
-        rows[0] = (total + 1) / 2;
-        rows[1] = total - rows[0];
-    }
-    const int rowCount = rows[2] > 0 ? 3 : rows[1] > 0 ? 2 : 1;
+    m_Plan = StandardPlan(total);
+    if (rowPlan)
+        if (std::optional<RowPlan> other = rowPlan(total)) m_Plan = *other;
+    const std::vector<glm::vec3> places = TubePlaces(total, m_Plan);
 
     std::vector<TubeSprite*> regular;
     for (TubeSprite* t : tubes)
         if (t != tubeBonus4Ball) regular.push_back(t);
 
-    int row = 0, col = 0;
     for (int i = 0; i < total; ++i) {
         TubeSprite* tube = i < numberTube ? (static_cast<std::size_t>(i) < regular.size() ? regular[static_cast<std::size_t>(i)] : nullptr)
                                           : tubeBonus4Ball;
         if (!tube) {
             Engine::Log::Error("LevelSprite: the board has no tube for position " + Str(i));
+            continue;
         }
-        const int n = rows[row];
-        const float spread = n > 1 ? width / static_cast<float>(n - 1) : std::numeric_limits<float>::infinity();
-        const float s = std::min(maxTubePosXDistance, spread);
-        // A single row sits at depth 0; rows of a taller board are spaced around the top one.
-        const float z = rowCount == 1 ? 0.0f : tubePosYDistance * (0.5f - static_cast<float>(row));
-        if (tube) {
-            tube->gameObject()->SetActive(true);
-            tube->transform().SetLocalPosition(
-                {s * static_cast<float>(col) - s * static_cast<float>(n - 1) / 2.0f, 0.0f, z});
-        }
-        if (++col == n) {
-            col = 0;
-            ++row;
-        }
+        tube->gameObject()->SetActive(true);
+        tube->transform().SetLocalPosition(places[static_cast<std::size_t>(i)]);
+    }
+}
+
+void LevelSprite::Relayout() {
+    if (m_ShownTotal <= 0) return;
+    const int bonus = BonusTubeShown() ? 1 : 0;
+    for (TubeSprite* tube : ListTubeSprites())
+        for (BallSprite* ball : tube->listBall) ball->CompleteMove();
+    SetupNumberTube(m_ShownTotal - bonus, bonus);
+    for (TubeSprite* tube : ListTubeSprites()) {
+        const int count = tube->BallCount();
+        for (int k = 0; k < count; ++k)
+            tube->listBall[static_cast<std::size_t>(k)]->transform().SetPosition(tube->SlotPosition(count - 1 - k));
+    }
+    if (BallSprite* lifted = m_SelectingBall; lifted && lifted->currentTube) {
+        lifted->currentPosition = lifted->currentTube->TopBallPosition();
+        lifted->transform().SetPosition(lifted->currentTube->LiftPosition());
     }
 }
 

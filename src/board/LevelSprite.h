@@ -42,6 +42,7 @@ public:
     std::function<void(int)> onIllegalDrop;           // a lifted ball was refused by that tube (it shakes)
     std::function<void()> onLift;                     // a tap lifted a ball (not the one a refusal lifts)
     std::function<void()> onSettle;                   // a tap put a lifted ball down: moved or put back
+    std::function<void()> onMoved;                    // a move was recorded (after its completion and win notices)
 
     // ---- tubes and state -------------------------------------------------------------------
     // Every tube below the board, hidden ones and the bonus tube included, in tree order;
@@ -52,6 +53,7 @@ public:
     int NumberTube() const { return m_LevelData.numberTube; }  // the level's regular tubes shown
     int MoveCount() const { return static_cast<int>(m_ListMoveBallData.size()); }  // moves undo can take back
     const LevelData& CurrentLevel() const { return m_LevelData; }  // the record as loaded
+    int LoadCount() const { return m_LoadCount; }  // levels loaded so far (a deal again counts too)
     const std::vector<MoveBallData>& MoveHistory() const { return m_ListMoveBallData; }  // oldest first
     BallSprite* SelectingBall() const { return m_SelectingBall; }  // the lifted ball, or null
     const glm::vec4& ColorBlur() const { return m_ColorBlur; }    // the dimming colour now (alpha fading)
@@ -84,11 +86,38 @@ public:
     // breaks the limits is refused as a whole: false, the old level stays, the reason is logged.
     bool SetLevelData(const LevelData& data);
     void ResetBallIndex();  // every ball takes the look of its colour again (after a theme change)
+    // After SetLevelData of a level as it stood: the extra tube shown (or not) with those balls
+    // (top first), and the moves undo can take back. False (logged, nothing changed) when the
+    // board has no extra tube or the balls do not fit it; the history is not checked here.
+    bool RestorePlay(bool bonusShown, const std::vector<int>& bonusBalls, std::vector<MoveBallData> history);
 
     // ---- layout and dimming ------------------------------------------------------------------
+    // How the shown tubes stand: rowCount centred rows, each spread over -halfWidth .. +halfWidth
+    // with neighbours at most maxTubePosXDistance apart.
+    struct RowPlan {
+        int rowCount = 1;
+        float halfWidth = 0.0f;
+        bool operator==(const RowPlan&) const = default;
+    };
+    // Another arrangement for a screen of another shape (a phone held sideways), asked at every
+    // layout with the number of tubes to show. Unset, or nothing returned: the standard rows.
+    std::function<std::optional<RowPlan>(int total)> rowPlan;
+    static int StandardRowCount(int total);  // one row up to five tubes, two up to ten, else three
+    // The tubes per row, first row first: each takes its share of the rest, rounded up.
+    static std::vector<int> RowSizes(int total, int rowCount);
+    RowPlan StandardPlan(int total) const { return {StandardRowCount(total), maxTubePosX}; }
+    // The local position (x, 0, z) of each of `total` shown tubes under `plan`, in board order.
+    std::vector<glm::vec3> TubePlaces(int total, const RowPlan& plan) const;
+    const RowPlan& LaidOutPlan() const { return m_Plan; }  // the plan of the last layout
+    int ShownTubeCount() const { return m_ShownTotal; }    // regular and bonus tubes laid out
+
     // Shows numberTube regular tubes and bonusTube (0 or 1) bonus tubes in up to three rows
-    // (one to five tubes in a row, six to ten in two, more in three), hiding the others.
+    // (one to five tubes in a row, six to ten in two, more in three, unless rowPlan says
+    // otherwise), hiding the others.
     void SetupNumberTube(int numberTube, int bonusTube);
+    // The same tubes laid out again for the screen as it is now (it turned): the balls, the
+    // lifted ball (over its tube's new lift point), the history, the taps and the dimming stay.
+    void Relayout();
     void TestSetupNumberTube() { SetupNumberTube(testNumberTube, 0); }  // the editor's layout preview
     void ResetLevel();          // destroys every ball, drops the lift and the dimming
     void ResetBallPosition();   // ends running motions and puts every ball on its slot
@@ -139,6 +168,8 @@ private:
     void ApplyBlurColor();
 
     LevelData m_LevelData;
+    RowPlan m_Plan;
+    int m_ShownTotal = 0;
     BallSprite* m_SelectingBall = nullptr;
     std::vector<MoveBallData> m_ListMoveBallData;
     glm::vec4 m_ColorBlur{0.0f, 0.0f, 0.0f, 1.0f};
@@ -149,5 +180,6 @@ private:
     };
     std::vector<Shake> m_Shakes;
     bool m_Refusing = false;  // a refusal is under way: it has its own notice
+    int m_LoadCount = 0;
     void PoseShake(const Shake& shake, float angle);
 };

@@ -3,12 +3,11 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <type_traits>
 
 #include "framework/Pool.h"
-#include "game/records/BaseGameConfig.h"
-#include "game/records/GameExtras.h"
+#include "game/config/ConfigFiles.h"
 #include "game/records/GameFields.h"
-#include "game/records/GameResources.h"
 #include "game/records/PlayerSecret.h"
 #include "game/records/PlayerSettings.h"
 #include "services/records/ServiceData.h"
@@ -72,16 +71,21 @@ Access For() {
         }};
 }
 
+// The records of our own and the framework's, and the configuration records the pool holds.
 const std::map<std::string, Access>& Table() {
-    static const std::map<std::string, Access> table = {
-        {"Game", For<ZEQ::Game>()},
-        {"GameExtras", For<GameExtras>()},
-        {"PlayerSecret", For<PlayerSecret>()},
-        {"PlayerSettings", For<PlayerSettings>()},
-        {"ServiceData", For<ZEQ::ServiceData>()},
-        {"BaseGameConfig", For<BaseGameConfig>()},
-        {"GameResources", For<GameResources>()},
-    };
+    static const std::map<std::string, Access> table = [] {
+        std::map<std::string, Access> out = {
+            {"Game", For<ZEQ::Game>()},
+            {"PlayerSecret", For<PlayerSecret>()},
+            {"PlayerSettings", For<PlayerSettings>()},
+            {"ServiceData", For<ZEQ::ServiceData>()},
+        };
+        ForEachConfigFile([&](const auto& file) {
+            using T = typename std::decay_t<decltype(file)>::Record;
+            if (file.pool != ConfigPool::No) out.emplace(file.RecordName(), For<T>());
+        });
+        return out;
+    }();
     return table;
 }
 

@@ -2,6 +2,8 @@
 // pacing a simulated player sees, the plots, and the arguments it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -98,6 +100,58 @@ TEST_F(BalanceCommandTest, WritesADealPerLevelSeedAndTableAndThePacingOfEachTabl
             EXPECT_TRUE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0) << file;
         }
 
+}
+
+// A python3 whose matplotlib cannot be imported: a package of that name first on its path.
+class ScopedNoMatplotlib {
+public:
+    explicit ScopedNoMatplotlib(const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder / "matplotlib");
+        std::ofstream(folder / "matplotlib" / "__init__.py") << "raise ImportError('no matplotlib here')\n";
+        const char* old = std::getenv("PYTHONPATH");
+        if (old) m_Old = old;
+        m_Had = old != nullptr;
+        setenv("PYTHONPATH", folder.c_str(), 1);
+    }
+    ~ScopedNoMatplotlib() {
+        if (m_Had) setenv("PYTHONPATH", m_Old.c_str(), 1);
+        else unsetenv("PYTHONPATH");
+    }
+    ScopedNoMatplotlib(const ScopedNoMatplotlib&) = delete;
+    ScopedNoMatplotlib& operator=(const ScopedNoMatplotlib&) = delete;
+
+private:
+    std::string m_Old;
+    bool m_Had = false;
+};
+
+TEST_F(BalanceCommandTest, WithoutMatplotlibTheCsvFilesAreWrittenAndOneLineSaysHowToPlot) {
+    const ScopedNoMatplotlib noMatplotlib(m_Folder.Path() / "python");
+    std::ostringstream out, err;
+    const auto dir = m_Folder.Path() / "out";
+    ASSERT_EQ(app::RunBalanceCommand({"--levels", "1..1", "--deals", "1", "--tables", "v0", "--out", dir.string()}, out, err),
+              0)
+        << err.str();
+    for (const char* csv : {"balance.csv", "pacing.csv", "interstitials.csv"}) EXPECT_TRUE(std::filesystem::exists(dir / csv)) << csv;
+    EXPECT_FALSE(std::filesystem::exists(dir / "fewest_moves.png"));
+    const std::string said = err.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("apt-get install python3-matplotlib, then python3 "), std::string::npos) << said;
+    EXPECT_NE(said.find("balance_plots.py " + dir.string()), std::string::npos) << said;
+}
+
+TEST_F(BalanceCommandTest, AFolderItCannotMakeIsAFileErrorNotAUsageError) {
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunBalanceCommand({"--levels", "1..1", "--deals", "1", "--out", "/proc/nope"}, out, err), 1);
+    EXPECT_NE(err.str().find("cannot make the folder /proc/nope: "), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("usage:"), std::string::npos) << err.str();
+}
+
+TEST_F(BalanceCommandTest, HelpPrintsTheUsageOnStandardOutput) {
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunBalanceCommand({"--help"}, out, err), 0);
+    EXPECT_EQ(out.str().rfind("usage: huestack balance", 0), 0u) << out.str();
+    EXPECT_TRUE(err.str().empty()) << err.str();
 }
 
 std::string FileText(const std::filesystem::path& path) {

@@ -10,6 +10,8 @@
 #include "board/BoardLimits.h"
 #include "board/GamePlaySprite.h"
 #include "board/LevelSprite.h"
+#include "framework/Pool.h"
+#include "game/records/GameExtras.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/RunSettings.h"
@@ -113,28 +115,34 @@ TEST_F(FramingTest, TheTutorialsWordsTakeRoomOnlyWhileTheyShow) {
 }  // namespace
 
 // Held sideways the screens draw smaller, so the band the board gets is a good half of the
-// height (it was 0.38 of it at the upright scale), and every layout still sits inside it.
+// height (it was 0.38 of it at the upright scale), and every layout still sits inside it, in the
+// standard rows and in the longer ones of GameExtras.landscapeRows.
 TEST_F(FramingTest, HeldSidewaysTheBandIsTallerAndEveryLayoutStaysInsideIt) {
     const glm::vec2 screen(1920.0f, 1080.0f);
     Engine::Screen::Set(static_cast<int>(screen.x), static_cast<int>(screen.y), 420.0f);
-    app::SceneHandles scene;
-    Engine::World::Instance().LoadScene([&] { scene = app::BuildGameScene(); });
-    ASSERT_NE(scene.gamePlay, nullptr);
-    scene.camera->aspect = screen.x / screen.y;
-    for (int tubes : {2, 5, 14}) {
-        SCOPED_TRACE(testing::Message() << tubes << " tubes");
-        ASSERT_TRUE(scene.gamePlay->SetLevelData(Tubes(tubes)));
-        Frames(2);
-        const float caption = Edge("GamePlayUI/TopButtons/textLevel", true);
-        const float helps = Edge("GamePlayUI/BottomButtons", false);
-        EXPECT_GT((helps - caption) / screen.y, 0.5f);
-        const glm::mat4 vp = scene.camera->ViewProjection();
-        for (TubeSprite* tube : scene.board->ListTubeSprites()) {
-            if (!tube->gameObject()->ActiveInHierarchy()) continue;
-            for (float y : {Render::TubeShape::TOP, Render::TubeShape::BOTTOM}) {
-                const glm::vec3 pixel = Render::WorldToPixel(vp, tube->transform().Position() + glm::vec3(0.0f, y, 0.0f), screen);
-                EXPECT_GT(pixel.y, caption);
-                EXPECT_LT(pixel.y, helps);
+    for (bool landscapeRows : {false, true}) {
+        ZEQ::Pool::Get<GameExtras>()->landscapeRows = landscapeRows;
+        app::SceneHandles scene;
+        Engine::World::Instance().LoadScene([&] { scene = app::BuildGameScene(); });
+        ASSERT_NE(scene.gamePlay, nullptr);
+        scene.camera->aspect = screen.x / screen.y;
+        for (int tubes : {2, 5, 8, 14}) {
+            SCOPED_TRACE(testing::Message() << tubes << " tubes" << (landscapeRows ? " in the longer rows" : ""));
+            ASSERT_TRUE(scene.gamePlay->SetLevelData(Tubes(tubes)));
+            Frames(2);
+            const float caption = Edge("GamePlayUI/TopButtons/textLevel", true);
+            const float helps = Edge("GamePlayUI/BottomButtons", false);
+            EXPECT_GT((helps - caption) / screen.y, 0.5f);
+            const glm::mat4 vp = scene.camera->ViewProjection();
+            for (TubeSprite* tube : scene.board->ListTubeSprites()) {
+                if (!tube->gameObject()->ActiveInHierarchy()) continue;
+                for (float y : {Render::TubeShape::TOP, Render::TubeShape::BOTTOM}) {
+                    const glm::vec3 pixel = Render::WorldToPixel(vp, tube->transform().Position() + glm::vec3(0.0f, y, 0.0f), screen);
+                    EXPECT_GT(pixel.y, caption);
+                    EXPECT_LT(pixel.y, helps);
+                    EXPECT_GT(pixel.x, 0.0f);
+                    EXPECT_LT(pixel.x, screen.x);
+                }
             }
         }
     }

@@ -171,7 +171,8 @@ protected:
             std::filesystem::copy(HUESTACK_SOURCE_ASSETS, folder, std::filesystem::copy_options::recursive);
             std::ofstream(folder / "config" / "game_extras.json")
                 << R"({"hint": false, "hopelessHint": false, "fewestMoves": false, "solvableDealsOnly": false,)"
-                << R"( "settingsButton": false, "consentDecline": false})";
+                << R"( "settingsButton": false, "resumeLevel": false, "consentDecline": false, "landscapeRows": false,)"
+                << R"( "keyboard": false})";
             return folder.string();
         }();
         std::vector<std::string> options = SEED;

@@ -78,6 +78,8 @@ TEST_F(ImportCommand, ImportsACsvAndASecondRunLeavesTheFileAsItIs) {
     const ImportRun first = Import({"--asset", m_Asset.string(), "--csv", m_Csv.string()});
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.out, "difficulty_v1 Change Count: 4\nwrote " + m_Asset.string() + "\n");
+    // A terminal shows both streams: the count once.
+    EXPECT_EQ(first.err.find("Change Count"), std::string::npos) << first.err;
     const std::string written = ReadAll(m_Asset);
     EXPECT_EQ(written,
               "{\n  \"config\": [\n    {\"x\": 3, \"y\": 1, \"z\": 0, \"w\": 0},\n    {\"x\": 4, \"y\": 11, \"z\": 0, \"w\": 0},\n"

@@ -43,7 +43,11 @@ const std::string REMOVE_COLOUR = "GamePlayUI/BottomButtons/buttonShowAdRemoveBa
 
 constexpr int DEFAULT_KILLS = 100;
 constexpr int CHAINS = 3;                 // independent data folders played side by side
-constexpr int LONGEST_ROUND_MS = 1200;    // a kill lands uniformly within this much of a round's play
+// A kill lands after a random number of the round's commands past its opening, a random moment
+// after the last one was sent: inside it, or just after its answer. Counted in commands, not in
+// time from the round's start, so a loaded machine plays as far as an idle one.
+constexpr int MOST_COMMANDS_BEFORE_THE_KILL = 80;
+constexpr int LONGEST_KILL_DELAY_MS = 40;
 constexpr int ANSWER_TIMEOUT_MS = 60000;  // a twin's answer: anything longer is a hang
 
 // What a kill must not take back: the fields only the game's own saves write.
@@ -135,10 +139,10 @@ private:
         m_Last = twinStart->at("record");
         m_Allowed = {Progress(m_Last)};
         m_Plan.clear();
-        std::uniform_int_distribution<int> killAfter(0, LONGEST_ROUND_MS);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfter(m_Random));
-
         std::vector<json> queue = Opening();
+        std::uniform_int_distribution<int> commandsBefore(0, MOST_COMMANDS_BEFORE_THE_KILL);
+        std::uniform_int_distribution<int> killDelay(0, LONGEST_KILL_DELAY_MS);
+        const int lastStep = static_cast<int>(queue.size()) + commandsBefore(m_Random);
         for (int step = 0; step < 2000; ++step) {
             if (queue.empty() && !Choose(twin, round, queue)) return false;
             const json command = queue.front();
@@ -155,8 +159,12 @@ private:
             m_Allowed.push_back(progress);  // the command is in flight: its outcome may be stored
 
             if (!game.Send(command.dump())) break;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            const auto answer = left.count() > 0 ? game.Answer(static_cast<int>(left.count())) : std::nullopt;
+            const bool last = step >= lastStep;
+            const auto answer = game.Answer(last ? killDelay(m_Random) : ANSWER_TIMEOUT_MS);
+            if (!answer && !last) {
+                m_Tally.Fault(Where(round) + ": the game did not answer " + command.dump());
+                return false;
+            }
             if (!answer) {
                 std::lock_guard<std::mutex> hold(m_Tally.lock);
                 ++m_Tally.killedMidCommand;
@@ -172,7 +180,7 @@ private:
                 std::lock_guard<std::mutex> hold(m_Tally.lock);
                 ++m_Tally.saves[kind];
             }
-            if (std::chrono::steady_clock::now() >= deadline) break;
+            if (last) break;
         }
         game.Signal(SIGKILL);
         game.Wait();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameScene.h"
@@ -44,7 +45,10 @@ ScreenBox BoxOf(Engine::GameObject& object) {
 
 TEST_F(PlayScreenLayoutTest, TheNoteCoversNoBallAndNoButtonOnEveryLayout) {
     ZEQ::Pool::Get<GameExtras>()->settingsButton = true;  // the gear in the top bar, beside the note
-    for (const Desktop::DevicePreset& device : {Desktop::PhonePreset(), Desktop::TabletPreset(), Desktop::LandscapePreset()}) {
+    // Sideways twice: in the standard rows and in the longer rows of GameExtras.landscapeRows.
+    for (const auto& [device, landscapeRows] : {std::pair{Desktop::PhonePreset(), false}, std::pair{Desktop::TabletPreset(), false},
+                                                std::pair{Desktop::LandscapePreset(), false}, std::pair{Desktop::LandscapePreset(), true}}) {
+        ZEQ::Pool::Get<GameExtras>()->landscapeRows = landscapeRows;
         Desktop::ApplyScreen(device, device.width, device.height);
         const glm::vec2 screen(static_cast<float>(device.width), static_cast<float>(device.height));
         app::SceneHandles scene;
@@ -59,7 +63,7 @@ TEST_F(PlayScreenLayoutTest, TheNoteCoversNoBallAndNoButtonOnEveryLayout) {
             for (int bonus : {0, 1}) {
                 if (regular + bonus < 2) continue;
                 for (bool tutorialShown : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << device.name << ", " << regular << "+" << bonus << " tubes"
+                    SCOPED_TRACE(testing::Message() << device.name << (landscapeRows ? " (longer rows)" : "") << ", " << regular << "+" << bonus << " tubes"
                                                     << (tutorialShown ? ", tutorial" : ""));
                     ASSERT_TRUE(scene.gamePlay->SetLevelData(FullTubes(regular)));
                     scene.board->SetupNumberTube(regular, bonus);

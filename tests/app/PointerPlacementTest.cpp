@@ -1,13 +1,14 @@
 // The pointers of the tutorial and of the hint stand in full view over the tube they mean, in
 // every frame of their bob: on the screen, clear of the buttons, the caption and the tutorial's
 // words, and nearer their tube than any other. Every layout from two to fifteen tubes (the extra
-// tube among them), on the phone, the tablet and the phone held sideways.
+// tube among them), on the phone, the tablet and the phone held sideways (in either rows).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameScene.h"
@@ -15,6 +16,8 @@
 #include "board/GamePlaySprite.h"
 #include "board/LevelSprite.h"
 #include "board/TubeSprite.h"
+#include "framework/Pool.h"
+#include "game/records/GameExtras.h"
 #include "game/screens/HintSprite.h"
 #include "game/screens/TutorialSprite.h"
 #include "platform/render/Camera.h"
@@ -98,7 +101,10 @@ void ExpectClearOfTheScreens(const Box& drawn, glm::vec2 screen) {
 }
 
 TEST_F(PointerPlacementTest, EveryPointerShowsWholeOverItsTubeOnEveryLayout) {
-    for (const Desktop::DevicePreset& device : {Desktop::PhonePreset(), Desktop::TabletPreset(), Desktop::LandscapePreset()}) {
+    // Sideways twice: in the standard rows and in the longer rows of GameExtras.landscapeRows.
+    for (const auto& [device, landscapeRows] : {std::pair{Desktop::PhonePreset(), false}, std::pair{Desktop::TabletPreset(), false},
+                                                std::pair{Desktop::LandscapePreset(), false}, std::pair{Desktop::LandscapePreset(), true}}) {
+        ZEQ::Pool::Get<GameExtras>()->landscapeRows = landscapeRows;
         Desktop::ApplyScreen(device, device.width, device.height);
         const glm::vec2 screen(static_cast<float>(device.width), static_cast<float>(device.height));
         app::SceneHandles scene;
@@ -139,7 +145,7 @@ TEST_F(PointerPlacementTest, EveryPointerShowsWholeOverItsTubeOnEveryLayout) {
                         if (tube->gameObject()->ActiveInHierarchy()) shown.push_back(tube);
                     ASSERT_EQ(static_cast<int>(shown.size()), regular + bonus);
                     for (TubeSprite* tube : shown) {
-                        SCOPED_TRACE(testing::Message() << device.name << ", " << regular << "+" << bonus << " tubes, "
+                        SCOPED_TRACE(testing::Message() << device.name << (landscapeRows ? " (longer rows)" : "") << ", " << regular << "+" << bonus << " tubes, "
                                                         << (tutorial ? "tutorial" : "hint") << ", tube " << tube->tubeIndex);
                         Engine::GameObject* step = tutorial ? tutorialStep : hintStep;
                         if (tutorial) {

@@ -1,6 +1,7 @@
 // The move rules: legality, completion and the win, undo, and calls the board refuses.
 
 #include "board/BoardFixture.h"
+#include "support/DropCases.h"
 
 namespace boardtest {
 namespace {
@@ -10,32 +11,22 @@ using ::testing::IsEmpty;
 
 // ---- legality --------------------------------------------------------------------------------
 
-struct MovableCase {
-    const char* name;
-    std::vector<int> destination;  // the destination's balls, top first
-    bool fiveSlots;                // the destination is the five-slot tube
-    bool withColourRule;
-    bool withoutColourRule;
-};
+using testsupport::DropCase;
 using testsupport::PrintTo;
 
-// The ball is colour 0, alone in tube 0.
-const MovableCase kMovable[] = {
-    {"Empty", {}, false, true, true},
-    {"FullOfSameColour", {0, 0, 0, 0}, false, false, false},
-    {"FullOfOtherColour", {1, 1, 1, 1}, false, false, false},
-    {"SameColourOnTop", {0, 1, 1}, false, true, true},
-    {"OtherColourOnTop", {1, 0, 0}, false, false, true},
-    {"FiveSlotsHoldingFourOfSameColour", {0, 0, 0, 0}, true, true, true},
-    {"FiveSlotsHoldingFourOfOtherColour", {1, 1, 1, 1}, true, false, true},
-    {"FiveSlotsFull", {0, 0, 0, 0, 0}, true, false, false},
-};
+// The ball is colour 0, alone in tube 0; a five-slot destination is the board's five-slot tube.
+std::vector<DropCase> BoardDrops() {
+    std::vector<DropCase> out;
+    for (const auto& c : testsupport::DROP_CASES)
+        if (testsupport::OnBoard(c)) out.push_back(c);
+    return out;
+}
 
-class Movable : public BoardTest, public ::testing::WithParamInterface<std::tuple<MovableCase, bool>> {};
+class Movable : public BoardTest, public ::testing::WithParamInterface<std::tuple<DropCase, bool>> {};
 
 TEST_P(Movable, DecidesTheCheckAndTheTap) {
     const auto& [c, noRule] = GetParam();
-    const int dest = c.fiveSlots ? FIVE_SLOT_TUBE : 1;
+    const int dest = c.capacity == 5 ? FIVE_SLOT_TUBE : 1;
     Tubes tubes(6);
     tubes[0] = {0};
     tubes[static_cast<std::size_t>(dest)] = c.destination;
@@ -62,7 +53,7 @@ TEST_P(Movable, DecidesTheCheckAndTheTap) {
         EXPECT_THAT(board, BallsAtRest());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Movable, ::testing::Combine(::testing::ValuesIn(kMovable), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Cases, Movable, ::testing::Combine(::testing::ValuesIn(BoardDrops()), ::testing::Bool()),
                          [](const auto& p) {
                              return std::string(std::get<0>(p.param).name) +
                                     (std::get<1>(p.param) ? "_NoColourRule" : "_ColourRule");

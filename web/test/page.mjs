@@ -8,7 +8,10 @@
 //   - two tabs of one context: the second says the game is open elsewhere and offers to play
 //     there; taking over saves the first tab's progress, stops it, and the second plays on with it;
 //   - a command line over the driver's cap is refused before it reaches the module;
-//   - a reload straight after a win comes back on the next level.
+//   - a reload straight after a win comes back on the next level;
+//   - held sideways (844 x 390): the canvas takes the page's width, and the board's balls, measured
+//     from the `board` answer's screen positions, are at least as large as upright on the same
+//     phone; turning it upright and back in the middle of a level keeps the level and its state.
 // Screenshots of each land in OUT_FOLDER.
 //
 //   node web/test/page.mjs PAGE_FOLDER OUT_FOLDER
@@ -28,6 +31,7 @@ if (!pageFolder || !outFolder) {
 }
 mkdirSync(outFolder, { recursive: true });
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const SIDEWAYS = { ...PHONE, viewport: { width: 844, height: 390 } };
 
 function fail(message) {
   throw new Error(message);
@@ -224,6 +228,91 @@ async function reloadRightAfterAWin(browser, figures) {
   }
 }
 
+// The smallest on-screen distance between neighbouring balls of a tube, in canvas pixels: a
+// ball's height as drawn (the camera looks down at the board at the same angle either way up).
+function ballPitch(board) {
+  let smallest = Infinity;
+  board.ballScreenPositions.forEach((tube, i) => {
+    if (!board.shown[i]) return;
+    for (let k = 1; k < tube.length; ++k) {
+      smallest = Math.min(smallest, Math.hypot(tube[k][0] - tube[k - 1][0], tube[k][1] - tube[k - 1][1]));
+    }
+  });
+  return smallest;
+}
+
+const settle = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function sideways(browser, figures) {
+  const { server, address } = await serve(pageFolder, false);
+  const context = await browser.newContext(SIDEWAYS);
+  try {
+    const page = await context.newPage();
+    await page.goto(address);
+    await until(page, playing, 'the game held sideways');
+    const width = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width);
+    if (width < SIDEWAYS.viewport.width - 1) fail(`held sideways the canvas is ${width} of ${SIDEWAYS.viewport.width} CSS pixels wide`);
+    // A level past the tutorial, then boards of our own.
+    await command(page, { cmd: 'set', type: 'PlayerSecret', fields: { level: 6 } });
+    await command(page, { cmd: 'tap', path: 'GamePlayUI/TopButtons/buttonReplay' });
+    await settle(3000);
+    await command(page, { cmd: 'ad', action: 'close' });
+    const measured = {};
+    const pitch = async (viewport, landscapeRows) => {
+      await command(page, { cmd: 'set', type: 'GameExtras', fields: { landscapeRows } });
+      await page.setViewportSize(viewport);
+      await settle(500);
+      return Math.round(ballPitch(await command(page, { cmd: 'board' })) * 10) / 10;
+    };
+    for (const tubes of [3, 5, 8, 11, 14]) {
+      const tubeData = [];
+      for (let i = 0; i < tubes - 2; ++i) tubeData.push({ balls: [0, 1, 2, 3].map((k) => (i + k) % 12) });
+      await command(page, { cmd: 'load_level', level: { numberTube: tubes, ballToRemove: 0, tubeData } });
+      const m = { standardRows: await pitch(SIDEWAYS.viewport, false), sideways: await pitch(SIDEWAYS.viewport, true),
+                  upright: await pitch(PHONE.viewport, true) };
+      measured[tubes] = m;
+      // Longer rows than the standard ones wherever those stack up, and from five tubes on about
+      // the upright size (this phone is longer than 16:9: its sideways band is shorter).
+      if (!(m.sideways >= m.standardRows * (tubes > 5 ? 1.5 : 1))) fail(`${tubes} tubes sideways: ${JSON.stringify(m)}`);
+      if (tubes >= 5 && !(m.sideways >= 0.95 * m.upright)) fail(`${tubes} tubes sideways, against upright: ${JSON.stringify(m)}`);
+    }
+    figures.sidewaysBallPitch = measured;
+
+    // In the middle of a level: a move made, a ball lifted.
+    const tubeData = [];
+    for (let i = 0; i < 6; ++i) tubeData.push({ balls: [0, 1, 2, 3].map((k) => (i + k) % 6) });
+    await command(page, { cmd: 'load_level', level: { numberTube: 8, ballToRemove: 0, tubeData } });
+
+    await page.setViewportSize(SIDEWAYS.viewport);
+    await settle(500);
+    for (const index of [0, 6, 1]) await command(page, { cmd: 'tap_tube', index });
+    await settle(500);
+    const state = (b) => JSON.stringify([b.tubes, b.lifted, b.moveCount, b.dimmed, b.tapEnabled, b.bonusShown]);
+    const before = await command(page, { cmd: 'board' });
+    if (before.lifted !== 1 || before.moveCount !== 1) fail(`the moves did not land: ${state(before)}`);
+    await page.screenshot({ path: path.join(outFolder, 'page-sideways.png') });
+    for (const viewport of [PHONE.viewport, SIDEWAYS.viewport]) {
+      await page.setViewportSize(viewport);
+      await settle(500);
+      const after = await command(page, { cmd: 'board' });
+      if (state(after) !== state(before)) fail(`turned to ${viewport.width} x ${viewport.height}: ${state(after)}, was ${state(before)}`);
+      if (viewport === PHONE.viewport) {
+        if (JSON.stringify(after.screenPositions) === JSON.stringify(before.screenPositions)) fail('upright, the board did not move');
+        await page.screenshot({ path: path.join(outFolder, 'page-sideways-turned-upright.png') });
+      }
+    }
+    // The history came along: undo puts the lifted ball back and takes the move back.
+    await command(page, { cmd: 'tap', path: 'GamePlayUI/BottomButtons/buttonUndo' });
+    await settle(300);
+    const undone = await command(page, { cmd: 'board' });
+    if (undone.moveCount !== 0 || undone.lifted !== null) fail(`undo after the turns: ${state(undone)}`);
+    figures.sidewaysTurn = { kept: true };
+  } finally {
+    await context.close();
+    server.kill();
+  }
+}
+
 async function main() {
   const figures = {};
   await plainHostAndOffline(figures);
@@ -232,6 +321,7 @@ async function main() {
     await missingFile(browser, figures);
     await twoTabs(browser, figures);
     await reloadRightAfterAWin(browser, figures);
+    await sideways(browser, figures);
     console.log(JSON.stringify(figures));
   } finally {
     await browser.close();

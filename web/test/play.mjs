@@ -1,7 +1,9 @@
 // The browser test of the web build: Debian's Chromium (WebGL 2 on SwiftShader) driven by
 // Playwright. It opens the page, plays the first tutorial level with taps where the tubes are
 // drawn (the driver in the page only tells where they are and what they hold), checks
-// the win screen, reloads and finds the next level kept. It writes a screenshot and the page's
+// the win screen, reloads and finds the next level kept, then finds a dealt level a move in kept
+// over a reload and a closed tab, and makes a move by keys and reads it in the accessibility tree
+// (the live region the game speaks into). It writes a screenshot and the page's
 // figures (first frame, download size, frame time) as JSON lines.
 //
 //   node web/test/play.mjs PAGE_FOLDER OUT_FOLDER
@@ -146,6 +148,45 @@ function nativeAnswers(program) {
   }
 }
 
+// The ball looks' names, in the palette's order (docs/palette.md).
+const COLOUR_NAMES = ['red', 'ice blue', 'yellow', 'blue', 'pink', 'green', 'teal', 'peach', 'khaki', 'sky blue',
+                      'magenta', 'silver'];
+
+// Play by keys, heard: the canvas has a role and a name, the level's board is said when it
+// starts, and a move made with the digit keys is said in the live region, as the accessibility
+// tree shows them.
+async function keysHeard(page) {
+  await page.focus('#canvas');
+  await waitFor(page, () => document.getElementById('spoken').textContent.includes('Level '), undefined,
+                'the board said in the live region');
+  const board = await command(page, { cmd: 'board' });
+  const usable = (b, i) => b.shown[i] && b.tapEnabled[i];
+  const from = board.tubes.findIndex((balls, i) => usable(board, i) && balls.length > 0);
+  if (from < 0) fail(`no tube to lift from: ${JSON.stringify(board)}`);
+  const colour = board.tubes[from][0];
+  const digit = (i) => String((i + 1) % 10);  // the shown tubes, in board order (no extra tube here)
+  await page.keyboard.press(digit(from));
+  await waitFor(page, (i) => window.huestack.command({ cmd: 'board' }).lifted === i, from, `the key ${digit(from)} to lift`);
+  const lifted = await command(page, { cmd: 'board' });
+  const to = lifted.tubes.findIndex((balls, i) => i !== from && usable(lifted, i) &&
+                                    (balls.length === 0 || (balls[0] === colour && balls.length < 4)));
+  if (to < 0) fail(`no tube takes the lifted ball: ${JSON.stringify(lifted)}`);
+  await page.keyboard.press(digit(to));
+  await waitFor(page, (n) => window.huestack.command({ cmd: 'board' }).moveCount > n, board.moveCount,
+                `the key ${digit(to)} to drop`);
+  const name = COLOUR_NAMES[colour];
+  const sentence = `${name[0].toUpperCase()}${name.slice(1)} from tube ${from + 1} to tube ${to + 1}.`;
+  let snapshot = '';
+  for (let tries = 0; tries < 50 && !snapshot.includes(sentence); ++tries) {
+    await settle(page, 2);
+    snapshot = await page.locator('body').ariaSnapshot();
+  }
+  if (!snapshot.includes(sentence)) fail(`the accessibility tree does not say "${sentence}":\n${snapshot}`);
+  if (!/application "HueStack, a colour-sorting puzzle/.test(snapshot))
+    fail(`the canvas has no role and name in the accessibility tree:\n${snapshot}`);
+  return sentence;
+}
+
 async function main() {
   const { server, address } = await serve();
   const profile = mkdtempSync(path.join(tmpdir(), 'huestack-chromium-'));
@@ -161,7 +202,7 @@ async function main() {
     });
     // A phone-shaped page that takes touches.
     const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 1, hasTouch: true });
-    const page = await context.newPage();
+    let page = await context.newPage();
     const problems = [];
     page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
     page.on('pageerror', (e) => problems.push(String(e)));
@@ -235,6 +276,8 @@ async function main() {
     if (after.level === level) fail(`after the reload the page is on ${after.level} again, not the next level`);
     figures.levels = { played: level, afterReload: after.level };
 
+    figures.spoken = await keysHeard(page);
+
     if (process.env.HUESTACK_NATIVE) {
       const expected = nativeAnswers(process.env.HUESTACK_NATIVE);
       for (let i = 0; i < SCENARIO.length; ++i) {
@@ -244,6 +287,31 @@ async function main() {
       }
       figures.sameAnswersAsHeadless = SCENARIO.length;
     }
+
+    // The level in progress: a dealt level a move in comes back after a reload straight after the
+    // move (IndexedDB's copy not waited for), and in a new tab once the tab was closed.
+    await command(page, { cmd: 'set', type: 'PlayerSecret', fields: { level: 4 } });
+    await command(page, { cmd: 'tap', path: 'GamePlayUI/TopButtons/buttonReplay' });
+    await command(page, { cmd: 'wait', seconds: 3 });
+    await command(page, { cmd: 'ad', action: 'close' });
+    const [from, to] = (await solution(page))[0];
+    await command(page, { cmd: 'tap_tube', index: from });
+    await command(page, { cmd: 'tap_tube', index: to });
+    const played = await command(page, { cmd: 'board' });
+    const resumed = async (tab, when) => {
+      await waitFor(tab, () => window.huestack && window.huestack.firstFrameMs !== null, undefined, `the first frame ${when}`);
+      const back = await command(tab, { cmd: 'board' });
+      if (!back.restored || JSON.stringify(back.tubes) !== JSON.stringify(played.tubes) || back.moveCount !== played.moveCount)
+        fail(`${when} the board is ${JSON.stringify(back.tubes)} (restored ${back.restored}, ${back.moveCount} moves), ` +
+             `not the one left: ${JSON.stringify(played.tubes)} (${played.moveCount} moves)`);
+    };
+    await page.reload();
+    await resumed(page, 'after the reload');
+    await page.close();
+    page = await context.newPage();
+    await page.goto(address);
+    await resumed(page, 'in a new tab');
+    figures.levelInProgress = { level: played.level, moves: played.moveCount, keptOver: ['reload', 'closed tab'] };
     figures.recordBefore = record;
     figures.recordAfter = kept;
     if (problems.length) figures.consoleErrors = problems;

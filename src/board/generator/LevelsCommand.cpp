@@ -14,7 +14,12 @@
 namespace {
 
 constexpr int USAGE_ERROR = 2;
-constexpr const char* USAGE = "usage: huestack-levels generate SEED COLOURS [--no-rule] [--count K]\n";
+std::string UsageText() {
+    return "usage: huestack-levels generate SEED COLOURS [--no-rule] [--count K]\n"
+           "  prints K generated levels (1 unless given), one a line as JSON, for the seeds SEED to\n"
+           "  SEED + K - 1; COLOURS is from 1 to " +
+           std::to_string(LevelGenerator::MaxColours(false)) + "\n";
+}
 constexpr int MOST_DEALS = 1000000;
 
 std::optional<int> ParseInt(const std::string& text) {
@@ -26,13 +31,19 @@ std::optional<int> ParseInt(const std::string& text) {
 }
 
 int Usage(std::ostream& err, const std::string& why) {
-    err << "huestack-levels: " << why << "\n" << USAGE;
+    err << "huestack-levels: " << why << "\n" << UsageText();
     return USAGE_ERROR;
 }
 
 }  // namespace
 
 int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            out << UsageText();
+            return 0;
+        }
+    }
     if (args.empty()) return Usage(err, "missing command");
     if (args[0] != "generate") return Usage(err, "unknown command \"" + args[0] + "\"");
     if (args.size() < 3) return Usage(err, "generate takes SEED and COLOURS");
@@ -57,6 +68,11 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
             return Usage(err, "generate takes SEED and COLOURS");
         }
     }
+    // The generator would clamp a count it cannot deal and say so only in its log.
+    const int most = LevelGenerator::MaxColours(noRule);
+    if (*colours < 1 || *colours > most)
+        return Usage(err, "COLOURS must be from 1 to " + std::to_string(most) + (noRule ? " with --no-rule" : "") +
+                              ", not " + std::to_string(*colours));
     if (static_cast<long long>(*seed) + count - 1 > std::numeric_limits<int>::max())
         return Usage(err, "SEED + K - 1 must be a whole number that fits 32 bits");
 

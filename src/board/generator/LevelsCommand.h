@@ -7,7 +7,8 @@
 // the level seed, and prints it as one line of JSON. The same arguments print the same level.
 // With --count K it prints K levels, one a line, for the seeds SEED to SEED + K - 1: line k is
 // the level `generate SEED+k COLOURS` prints.
-// Returns the process exit code: 0, or 2 with the usage on `err` for arguments it cannot use.
+// Returns the process exit code: 0 (--help prints the usage on `out`), or 2 with the usage on
+// `err` for arguments it cannot use, a colour count outside 1 .. MaxColours among them.
 
 #include <ostream>
 #include <string>

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 
+#include "game/config/ConfigFiles.h"
 #include "game/config/GameConfigLoader.h"
 #include "platform/json/ConfigJson.h"
 
@@ -20,19 +22,20 @@ namespace ZEQModules {
 namespace {
 
 using Json = Records::Json;
-using L = GameConfigLoader;
 
-// The record type of a configuration file of the game, by its name.
-std::string TypeOfFile(const std::string& name) {
-    const auto names = L::FileNames();
-    if (std::find(names.begin(), names.end(), name) == names.end()) return "";
-    if (name == L::BASE_GAME_CONFIG_FILE) return "BaseGameConfig";
-    if (name == L::LEVEL_LIST_TUTORIAL_FILE || name == L::LEVEL_LIST_DESIGNED_FILE) return "LevelList";
-    if (name == L::GAME_RESOURCES_FILE) return "GameResources";
-    if (name == L::GAME_EXTRAS_FILE) return "GameExtras";
-    if (name.rfind("difficulty_v", 0) == 0) return "DifficultyConfig";
-    if (name.rfind("inter_delay_v", 0) == 0) return "InterDelayConfig";
-    return "";
+// What the import makes of a file of the game's configuration, by its name; no type for any
+// other file.
+struct FileKind {
+    std::string type;  // its record type
+    bool imported = false;
+};
+
+FileKind KindOfFile(const std::string& name) {
+    FileKind kind;
+    ForEachConfigFile([&](const auto& file) {
+        if (kind.type.empty() && file.Named(name)) kind = {file.RecordName(), file.import != ConfigImport::No};
+    });
+    return kind;
 }
 
 std::string Joined(const std::vector<ConfigError>& errors) {
@@ -202,14 +205,14 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& text,
 }  // namespace
 
 const std::vector<AssetType>& ConfigAsset::Types() {
-    static const std::vector<AssetType> types = {
-        {"BaseGameConfig", &Records::ShapeOf<BaseGameConfig>(), L::BASE_GAME_CONFIG_FILE},
-        {"LevelList", &Records::ShapeOf<LevelList>(), L::LEVEL_LIST_DESIGNED_FILE},
-        {"GameResources", &Records::ShapeOf<GameResources>(), L::GAME_RESOURCES_FILE},
-        {"DifficultyConfig", &Records::ShapeOf<DifficultyConfig>(), L::DifficultyFile(0)},
-        {"InterDelayConfig", &Records::ShapeOf<InterDelayConfig>(), L::InterDelayFile(1)},
-        {"GameExtras", &Records::ShapeOf<GameExtras>(), L::GAME_EXTRAS_FILE},
-    };
+    static const std::vector<AssetType> types = [] {
+        std::vector<AssetType> out;
+        ForEachConfigFile([&](const auto& file) {
+            using T = typename std::decay_t<decltype(file)>::Record;
+            if (file.import == ConfigImport::ByType) out.push_back({file.RecordName(), &Records::ShapeOf<T>(), file.FileName(0)});
+        });
+        return out;
+    }();
     return types;
 }
 
@@ -217,7 +220,13 @@ std::optional<ConfigAsset> ConfigAsset::Open(const std::filesystem::path& file, 
                                              std::string& error, bool& usage) {
     usage = false;
     const std::string fileName = file.filename().string();
-    const std::string fromName = TypeOfFile(fileName);
+    const FileKind kind = KindOfFile(fileName);
+    const std::string& fromName = kind.type;
+    if (!fromName.empty() && !kind.imported) {
+        usage = true;
+        error = fileName + " is not written by the import";
+        return std::nullopt;
+    }
     if (!fromName.empty() && !typeName.empty() && typeName != fromName) {
         usage = true;
         error = fileName + " holds a " + fromName + ", not a " + typeName;

@@ -32,7 +32,8 @@ struct AssetType {
 
 class ConfigAsset {
 public:
-    // The record types an import can write, one per kind of configuration file.
+    // The record types an import can write, one each, with the file whose checks a file of
+    // another name gets when it is imported as that type (--type).
     static const std::vector<AssetType>& Types();
 
     static std::optional<ConfigAsset> Open(const std::filesystem::path& file, const std::string& typeName,

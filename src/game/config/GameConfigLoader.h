@@ -1,12 +1,13 @@
 #pragma once
 // Reads the configuration assets from the config/ folder of an assets folder and checks every
 // rule they must hold (ConfigChecks.h), so that a bad file stops the program at start-up with a
-// message naming the file, the field and the rule, instead of misbehaving during play.
+// message naming the file, the field and the rule, instead of misbehaving during play. Which
+// file holds which record, with which checks: the table of ConfigFiles.h.
 //
 //   DefaultAssetsFolder()   assets/ next to the program when there is one, else the installed
 //                           ../share/huestack/assets, else the source tree's assets/ the
 //                           program was built from
-//   Load(assetsFolder)      every file of GameConfig.h; the records when all hold, else every
+//   Load(assetsFolder)      every file of ConfigFiles.h; the records when all hold, else every
 //                           error: one per file for a file that cannot be read as its record,
 //                           one per broken rule otherwise
 //   LoadTexts(texts, folder)  the same from the files' texts (file name -> text; a name left
@@ -36,6 +37,8 @@ public:
     static constexpr const char* LEVEL_LIST_DESIGNED_FILE = "level_list_designed.json";
     static constexpr const char* GAME_RESOURCES_FILE = "game_resources.json";
     static constexpr const char* GAME_EXTRAS_FILE = "game_extras.json";
+    static constexpr const char* DIFFICULTY_FILES = "difficulty_v";    // then the version and ".json"
+    static constexpr const char* INTER_DELAY_FILES = "inter_delay_v";  // then the version and ".json"
 
     static std::string DifficultyFile(int version);  // "difficulty_v0.json" .. "difficulty_v6.json"
     static std::string InterDelayFile(int version);  // "inter_delay_v1.json" .. "inter_delay_v3.json"

@@ -112,6 +112,34 @@ void DataController::KeepPreviousSave(ZEQ::IDataService& secure, const ::PlayerS
     secure.SetString(PREVIOUS_PLAYER_DATA_KEY, stored);
 }
 
+void DataController::KeepLevelInProgress(const LevelInProgress& board) {
+    if (m_DataService) m_DataService->SetObject(LEVEL_IN_PROGRESS_KEY, board);
+}
+
+void DataController::ForgetLevelInProgress() {
+    // Both secure stores read an empty text as absent; an entry that is there and empty costs
+    // nothing and needs no delete the store interface does not have.
+    if (m_DataService && m_DataService->HasKey(LEVEL_IN_PROGRESS_KEY)) m_DataService->SetString(LEVEL_IN_PROGRESS_KEY, "");
+}
+
+std::optional<LevelInProgress> DataController::ReadLevelInProgress(std::string& problem) {
+    problem.clear();
+    if (!m_DataService) return std::nullopt;
+    const std::string text = m_DataService->GetString(LEVEL_IN_PROGRESS_KEY, "");
+    if (text.empty()) {
+        if (m_DataService->DamagedText(LEVEL_IN_PROGRESS_KEY)) problem = "its entry fails the store's check";
+        return std::nullopt;
+    }
+    std::string error;
+    auto board = m_DataService->JsonService().FromJson<LevelInProgress>(text, error);
+    if (!board) problem = "its text does not read as a board (" + error + ")";
+    return board;
+}
+
+void DataController::FlushStore() {
+    if (m_DataService) m_DataService->Save();
+}
+
 void DataController::LoadSettings() {
     auto* hub = BoundHub();
     if (!hub) return;

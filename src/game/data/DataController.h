@@ -12,11 +12,16 @@
 // node) to be located and woken; the pause and quit notifications come from the engine itself.
 // Every call of InitData reads the stored record afresh and replaces the pooled one.
 //
+// With GameExtras.resumeLevel on, the game flow keeps the board of the level in progress in the
+// secure store under "LevelInProgress" (KeepLevelInProgress, FlushStore) and reads it back at the
+// next start; a stored empty text stands for none.
+//
 // The player's settings (PlayerSettings) are kept the same way in the plain store under
 // "PlayerSettings": loaded with the progress, written with it, and at once by SaveSettings when
 // the settings screen changes one.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/BaseBehaviour.h"
@@ -25,6 +30,7 @@
 #include "game/records/BaseGameConfig.h"
 #include "game/records/Game.h"
 #include "game/records/GameResources.h"
+#include "game/records/LevelInProgress.h"
 #include "game/records/PlayerSecret.h"
 #include "game/records/PlayerSettings.h"
 
@@ -36,6 +42,7 @@ class DataController : public BaseBehaviour,
 public:
     static constexpr const char* PLAYER_DATA_KEY = "PlayerData";
     static constexpr const char* PREVIOUS_PLAYER_DATA_KEY = "PlayerData.previous";
+    static constexpr const char* LEVEL_IN_PROGRESS_KEY = "LevelInProgress";
 
     // Scene values
     std::shared_ptr<BaseGameConfig> baseGameConfig;
@@ -61,6 +68,12 @@ public:
     // SaveData at once, for progress a kill or a power cut must not lose; nothing before
     // InitData ran (no record of the player's has been loaded to write over the stored one).
     void SaveNow();
+    // The level in progress, written (not flushed) into the secure store; nothing before InitData.
+    void KeepLevelInProgress(const LevelInProgress& board);
+    void ForgetLevelInProgress();
+    // The stored board; nothing when none is stored, or when it cannot be read (`problem` says why).
+    std::optional<LevelInProgress> ReadLevelInProgress(std::string& problem);
+    void FlushStore();  // makes what was written durable; nothing before InitData
     void LoadSettings();  // the stored settings into the pool (defaults when absent or damaged)
     void SaveSettings();  // the pool's settings into the plain store, flushed
 

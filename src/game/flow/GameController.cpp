@@ -11,6 +11,7 @@
 #include "game/config/ConfigChecks.h"
 #include "game/flow/ABTestController.h"
 #include "game/flow/GameHints.h"
+#include "game/flow/LevelResume.h"
 #include "game/flow/SolvableDeal.h"
 #include "game/records/GameExtras.h"
 #include "game/records/BaseGameConfig.h"
@@ -167,6 +168,10 @@ void GameController::Awake() {
     gamePlaySprite->onTubeComplete = [self](TubeSprite* tube) {
         if (auto* controller = self.Get()) controller->OnTubeComplete(tube);
     };
+    gamePlaySprite->onLevelLoaded = [self] {
+        // A level start keeps its board once the boosters are back on it; a developer load now.
+        if (auto* controller = self.Get(); controller && !controller->m_StartingLevel) controller->KeepLoadedLevel();
+    };
 
     bind(groupGameOver->buttonNext, &GameController::OnClickNext);
 
@@ -175,6 +180,9 @@ void GameController::Awake() {
         board->onLift = [] { Audio::Sounds::Instance().Play(GameSounds::LIFT); };
         board->onSettle = [] { Audio::Sounds::Instance().Play(GameSounds::DROP); };
         board->onIllegalDrop = [](int) { Audio::Sounds::Instance().Play(GameSounds::ILLEGAL); };
+        board->onMoved = [self] {
+            if (auto* controller = self.Get()) controller->OnBoardMoved();
+        };
     }
 
     StartLevel();
@@ -222,13 +230,21 @@ void GameController::StartLevel() {
         return;
     }
 
+    const bool firstStart = m_LevelStarts++ == 0;
     UpdteABtestBackground();
     game->isTutorial = player->level < static_cast<int>(config->listLevelTutorial.data.size());
     tutorialSprite->StopTutorial();
     if (game->isGameHaveNoRule && player->LevelName() == 2) game->isTutorial = false;
 
+    m_StartingLevel = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_StartingLevel};
     if (game->isTutorial) {
         SetTutorialData();
+    } else if (firstStart && KeepsLevelInProgress() && ResumeLevel()) {
+        // The board of the last run, as it was left.
     } else {
         int numberTypeBall = game->constNumberTypeBall;
         if (numberTypeBall == 0) {
@@ -257,6 +273,8 @@ void GameController::StartLevel() {
         }
         LoadLevel(deal);
     }
+    m_StartingLevel = false;
+    KeepLoadedLevel();
     UpdateABTestUI();
 }
 
@@ -300,6 +318,7 @@ void GameController::ApplyLevelBoosters() {
 
 void GameController::OnGameStart() {
     m_IsLevelWon = false;
+    m_Restored = false;
     // The first tutorial level's tap handler belongs to that one load only.
     if (LevelSprite* board = Board()) board->onClickTube = nullptr;
     confetti->StopEffectNormally();
@@ -350,6 +369,8 @@ void GameController::OnGameOver() {
     if (!player || !hub) return;
     m_IsLevelWon = true;
     SetLevel(player->level + 1);
+    if (KeepsLevelInProgress())
+        if (auto* data = GetDataController()) data->ForgetLevelInProgress();
     SaveProgress();
     confetti->StartEffect();
     groupGameOver->StartEffect();
@@ -456,6 +477,7 @@ void GameController::OnClickUndo() {
         if (gamePlaySprite->TryUndo()) {
             Audio::Sounds::Instance().Play(GameSounds::UNDO);
             UpdateNumberUndo(player->undoCount - 1);
+            KeepBoard();  // with the spent undo, in one flush
             SaveProgress();
         } else {
             ShowMessage(NOTHING_TO_UNDO);
@@ -502,6 +524,7 @@ void GameController::OnAddTube() {
     if (!player || !hub) return;
     Board()->AddOneTube();
     player->currentLevelAddOneTube = true;
+    KeepBoard();
     SaveProgress();
     UpdateABTestUI();
     hub->PushEvent("show_reward_ad_add_tube", 1.0f);
@@ -520,6 +543,7 @@ void GameController::RemoveOneTypeBall() {
     Board()->RemoveOneTypeBall();
     m_HoldWin = false;
     player->currentLevelRemoveOneTypeBall = true;
+    if (!m_WinHeld) KeepBoard();  // a removal that won is forgotten by the win
     SaveProgress();
     UpdateABTestUI();
     hub->PushEvent("show_reward_ad_remove_ball", 1.0f);
@@ -553,6 +577,69 @@ void GameController::ShowRewarded(const char* operation, std::function<void()> r
     auto* hub = GetServicesController();
     if (!hub) return;
     hub->ShowRewardAds(std::move(reward), {}, UnavailableNotice());
+}
+
+// ---- the level in progress -------------------------------------------------------------------
+
+bool GameController::KeepsLevelInProgress() { return ZEQ::Pool::Get<GameExtras>()->resumeLevel; }
+
+void GameController::KeepBoard() {
+    if (!KeepsLevelInProgress() || !m_IsAwake) return;
+    auto* data = GetDataController();
+    auto player = GetPlayerSecret();
+    LevelSprite* board = Board();
+    // A won board is forgotten by the win (a level start's booster can win it before it is kept).
+    if (!data || !player || !board || IsWinScreenUp()) return;
+    // The tutorial's hints follow its own deal step by step: its levels start again.
+    if (GetGame()->isTutorial) {
+        data->ForgetLevelInProgress();
+        return;
+    }
+    data->KeepLevelInProgress(LevelResume::Capture(player->level, *board, player->currentLevelRemoveOneTypeBall));
+}
+
+void GameController::KeepLoadedLevel() {
+    if (!KeepsLevelInProgress() || !m_IsAwake) return;
+    KeepBoard();
+    SaveProgress();  // the progress too, so the kept board's level is the stored one
+}
+
+void GameController::OnBoardMoved() {
+    if (!KeepsLevelInProgress() || !m_IsAwake || IsWinScreenUp()) return;  // the winning move: forgotten
+    KeepBoard();
+    if (auto* data = GetDataController()) data->FlushStore();
+}
+
+bool GameController::ResumeLevel() {
+    auto* data = GetDataController();
+    auto player = GetPlayerSecret();
+    LevelSprite* board = Board();
+    if (!data || !player || !board) return false;
+    std::string problem;
+    std::optional<LevelInProgress> stored = data->ReadLevelInProgress(problem);
+    std::optional<std::string> refused;
+    if (!stored) {
+        if (problem.empty()) return false;  // nothing kept
+        refused = problem;
+    } else if (stored->level != player->level) {
+        refused = "it is a board of level " + Str(stored->level + 1) + ", the player is on level " + Str(player->LevelName());
+    } else {
+        refused = LevelResume::Check(*stored, LevelSprite::CurrentColourRule());
+        if (!refused) refused = board->CheckLevelData(stored->board);
+    }
+    if (refused) {
+        Engine::Log::Warning("GameController: the level in progress is dropped and the level dealt again: " + *refused);
+        return false;
+    }
+    if (!gamePlaySprite->SetLevelData(stored->board) ||
+        !board->RestorePlay(stored->bonusShown, stored->bonusBalls, LevelResume::History(*stored)))
+        return false;  // logged by the board; the level is dealt instead
+    // What the record says was paid for, should the board lack it (either is a no-op when there).
+    ApplyLevelBoosters();
+    m_Restored = true;
+    Engine::Log::Message("GameController: level " + Str(player->LevelName()) + " resumed after " +
+                         Str(board->MoveCount()) + (board->MoveCount() == 1 ? " move" : " moves"));
+    return true;
 }
 
 // ---- tutorial ----------------------------------------------------------------------------------

@@ -102,6 +102,10 @@ public:
     // the play screen behind it acts.
     bool IsWinScreenUp() const;
 
+    // The board on show is the level in progress of the last run, put back at this run's first
+    // level start (GameExtras.resumeLevel); false again from the next level load on.
+    bool BoardRestored() const { return m_Restored; }
+
 private:
     // Every scene-set field and controller the game needs; each missing one is logged.
     bool CheckScene();
@@ -119,6 +123,16 @@ private:
     // rewarded ad whose reward calls `reward` (which checks again when it lands).
     void ShowRewardedBooster(const char* operation, void (GameController::*reward)());
     void SkipLevel();  // the skip's reward
+
+    // ---- the level in progress (GameExtras.resumeLevel) ----
+    static bool KeepsLevelInProgress();
+    // The board as it stands into the secure store, not flushed; nothing on a tutorial level.
+    void KeepBoard();
+    void KeepLoadedLevel();  // a new deal or a load replaces the kept board; saved with the progress
+    void OnBoardMoved();     // each move: the board kept and flushed
+    // The stored board put back when it is of the player's level and the rules take it; else
+    // false, with one log line when there was one that did not match.
+    bool ResumeLevel();
     std::function<void()> UnavailableNotice();  // tells the player no rewarded ad could be shown
 
     bool m_IsAwake = false;     // the wake-up found the scene complete and wired it
@@ -127,4 +141,7 @@ private:
     // granted to the level that was played (its flag and event), then runs.
     bool m_HoldWin = false;
     bool m_WinHeld = false;
+    int m_LevelStarts = 0;       // StartLevel calls this run: only the first may resume
+    bool m_StartingLevel = false;  // inside StartLevel: it keeps the board once the level is whole
+    bool m_Restored = false;
 };

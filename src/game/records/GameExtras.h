@@ -1,6 +1,7 @@
 #pragma once
 // Switches for our own player features beyond the core game: hints, the fewest-moves star,
-// solvable deals only, the settings gear and a consent panel that can say no. Read from config/game_extras.json at start into one
+// solvable deals only, the settings gear, the level in progress kept across runs, a consent
+// panel that can say no, the rows held sideways and play by keys. Read from config/game_extras.json at start into one
 // shared instance (Pool::Get<GameExtras>()); never stored. Every switch defaults to off, so code
 // and tests that never load the file play the core game, as does the file with every switch off.
 
@@ -12,9 +13,13 @@ struct GameExtras {
     bool fewestMoves = false;        // the win screen's fewest-moves line and star
     bool solvableDealsOnly = false;  // a generated deal proved unsolvable is dealt again
     bool settingsButton = false;     // the settings gear in the top bar
+    bool resumeLevel = false;        // the board in play is stored after each move and comes back at the next start
     // "No thanks" on the start-up consent panel, and the choice changeable in the settings.
     // Read when the scene is built (the gate) and at every frame (the settings screen).
     bool consentDecline = false;
+    // On a screen wider than tall, fewer and longer rows of tubes where they show the balls larger
+    bool landscapeRows = false;
+    bool keyboard = false;  // play by keys: a focus ring, and the game in words for a screen reader
 };
 
 template <>
@@ -28,7 +33,10 @@ struct Records::Description<GameExtras> {
                 Member("fewestMoves", &GameExtras::fewestMoves),
                 Member("solvableDealsOnly", &GameExtras::solvableDealsOnly),
                 Member("settingsButton", &GameExtras::settingsButton),
+                Member("resumeLevel", &GameExtras::resumeLevel),
                 Member("consentDecline", &GameExtras::consentDecline),
+                Member("landscapeRows", &GameExtras::landscapeRows),
+                Member("keyboard", &GameExtras::keyboard),
             }};
         return type;
     }

@@ -69,6 +69,7 @@ void SettingsUI::Update() {
     }
     const bool consentChoice = ConsentChoiceOffered();
     if (consentChoice != m_ConsentShown) ShowConsentRow(consentChoice);
+    if (textKeys) textKeys->gameObject()->SetActive(ZEQ::Pool::Get<GameExtras>()->keyboard);
     if (!IsOpen()) return;
     Show(toggleSound, settings->sound);
     Show(toggleSymbols, settings->symbols);

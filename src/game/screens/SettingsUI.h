@@ -4,7 +4,7 @@
 // backdrop takes every press, so nothing behind it (the board, the helps) is touched.
 //
 // The component sits on an object that stays active, and keeps, every frame, the gear shown as
-// the GameExtras switch says, the sound muted as the player's settings say, and the switches
+// the GameExtras switch says (and the keys' help line as its keyboard switch says), the sound muted as the player's settings say, and the switches
 // drawn as the pool's PlayerSettings stand (the driver or the cheat panel may change them too).
 // A press on a switch flips its setting and calls onChanged, which keeps it (the data
 // controller's SaveSettings in the game).
@@ -49,6 +49,7 @@ public:
     Engine::GameObject* consentNote = nullptr;  // the words under it: when the change takes effect
     UI::RectTransform* panel = nullptr;         // grows down by consentRoom while the consent row shows
     float consentRoom = 0.0f;
+    UI::Text* textKeys = nullptr;  // the keys to play with, below the panel, shown while GameExtras.keyboard is on
     float knobTravel = 0.0f;              // layout units the knob moves from off to on
     glm::vec4 onColor{0.27f, 0.78f, 0.44f, 1.0f};
     glm::vec4 offColor{0.35f, 0.38f, 0.50f, 1.0f};

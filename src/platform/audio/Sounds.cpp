@@ -6,6 +6,7 @@
 
 #include "platform/audio/OpenAl.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/ProcessState.h"
 
 namespace Audio {
 
@@ -56,6 +57,11 @@ Sounds& Sounds::Instance() {
     return sounds;
 }
 
+namespace {
+// A fresh process plays nothing and lists nothing (the rendered recipes are kept for the next Load).
+const bool s_SoundsReset = Engine::RegisterProcessReset([] { Sounds::Instance().Reset(); });
+}  // namespace
+
 // The logger is made first so that it outlives the player at exit: the destructor waits for an
 // opener, which may still log why the run is silent.
 Sounds::Sounds() { Engine::Log::Filter(); }
@@ -64,7 +70,14 @@ Sounds::~Sounds() { Close(); }
 
 void Sounds::Load(const std::vector<SoundRecipe>& recipes, bool allowDevice) {
     Close();
-    for (const SoundRecipe& recipe : recipes) m_Sounds.emplace_back(recipe.name, Render(recipe));
+    // Rendering is most of a start's cost; the same recipes give the same samples.
+    std::vector<std::pair<SoundRecipe, std::vector<std::int16_t>>> rendered;
+    for (const SoundRecipe& recipe : recipes) {
+        const auto known = std::find_if(m_Rendered.begin(), m_Rendered.end(), [&](const auto& r) { return r.first == recipe; });
+        rendered.emplace_back(recipe, known != m_Rendered.end() ? known->second : Render(recipe));
+        m_Sounds.emplace_back(recipe.name, rendered.back().second);
+    }
+    m_Rendered = std::move(rendered);
     m_AllowDevice = allowDevice;
     if (!allowDevice) {
         Engine::Log::Message("Sound: off in a run without a window");
@@ -89,7 +102,7 @@ void Sounds::Close() {
 
 void Sounds::Reset() {
     Close();
-    m_Played.clear();
+    m_Played.Clear();
     m_Unknown.clear();
     m_Muted = false;
 }
@@ -116,7 +129,7 @@ void Sounds::Play(const std::string& name) {
         return;
     }
     if (m_Muted) return;
-    m_Played.push_back(name);
+    m_Played.Push(name);
     if (!m_AllowDevice) return;
     const auto sound = static_cast<std::size_t>(it - m_Sounds.begin());
     {

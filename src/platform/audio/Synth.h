@@ -18,6 +18,7 @@ struct Tone {
     float duration = 0.1f;  // seconds
     float gain = 0.3f;      // peak level of this tone, full scale 1
     Wave wave = Wave::Sine;
+    bool operator==(const Tone&) const = default;
 };
 
 struct SoundRecipe {
@@ -25,6 +26,7 @@ struct SoundRecipe {
     std::vector<Tone> tones;
     float attack = 0.004f;  // seconds to full level: long enough not to click
     float decay = 6.0f;     // how fast each tone dies away (per second, exponential)
+    bool operator==(const SoundRecipe&) const = default;
 };
 
 constexpr int SAMPLE_RATE = 44100;

@@ -65,11 +65,11 @@ int SystemBrowser::RunningChildren() const {
 
 bool SystemBrowser::Open(const std::string& address) {
     if (auto problem = WebAddressProblem(address)) {
-        m_Refused.push_back(address);
+        m_Refused.Push(address);
         Engine::Log::Warning("Browser: \"" + Printable(address) + "\" is not opened: it " + *problem);
         return false;
     }
-    m_Opened.push_back(address);
+    m_Opened.Push(address);
     if (!m_Launching) {
         Engine::Log::Message("Browser: would open " + address);
         return true;
@@ -112,8 +112,8 @@ bool SystemBrowser::Launch(const std::string& address) {
 void SystemBrowser::Reset() {
     m_Launching = false;
     m_Program = DEFAULT_PROGRAM;
-    m_Opened.clear();
-    m_Refused.clear();
+    m_Opened.Clear();
+    m_Refused.Clear();
 }
 
 }  // namespace Platform::Browser

@@ -10,13 +10,16 @@
 //   SetProgram(program)      the program handed the address, looked up on PATH (xdg-open)
 //   Open(address)            true when the address passed the check and, when launching, the
 //                            program was started
-//   Opened() / Refused()     the addresses asked for, in order: passed / refused
+//   Opened() / Refused()     the addresses asked for, in order: passed / refused (the newest,
+//                            with a count of the older ones let go)
 //   RunningChildren()        programs started and not yet reaped
 // Main thread only, but for the reaping.
 
 #include <atomic>
 #include <string>
 #include <vector>
+
+#include "platform/scene/History.h"
 
 namespace Platform::Browser {
 
@@ -33,8 +36,8 @@ public:
 
     bool Open(const std::string& address);
 
-    const std::vector<std::string>& Opened() const { return m_Opened; }
-    const std::vector<std::string>& Refused() const { return m_Refused; }
+    const Engine::History<std::string>& Opened() const { return m_Opened; }
+    const Engine::History<std::string>& Refused() const { return m_Refused; }
     int RunningChildren() const;
 
     void Reset();  // test-only, through ResetProcessState: not launching, xdg-open, lists empty
@@ -44,8 +47,8 @@ private:
 
     bool m_Launching = false;
     std::string m_Program = DEFAULT_PROGRAM;
-    std::vector<std::string> m_Opened;
-    std::vector<std::string> m_Refused;
+    Engine::History<std::string> m_Opened;
+    Engine::History<std::string> m_Refused;
 };
 
 }  // namespace Platform::Browser

@@ -89,9 +89,8 @@ void ToPoints(ImDrawList& list, int firstVertex, float pixelsPerPoint) {
     }
 }
 
-int ScreenDrawer::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint,
+int ScreenDrawer::Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint, Layer layer,
                        std::vector<Span>* spans) const {
-    if (spans) spans->clear();
     const glm::vec2 screen(static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()));
     if (screen.x <= 0.0f || screen.y <= 0.0f || framePixels.x <= 0.0f || framePixels.y <= 0.0f) return 0;
     const glm::vec2 frameScale = framePixels / screen;
@@ -102,7 +101,9 @@ int ScreenDrawer::Draw(ImDrawList& list, const glm::vec2& framePixels, float pix
     list.PushClipRect(ImVec2(-framePixels.x, -framePixels.y), ImVec2(2.0f * framePixels.x, 2.0f * framePixels.y), false);
     Painter painter(list, m_Fonts);
     int drawn = 0;
-    for (const UI::Canvas* canvas : UI::CanvasesInDrawOrder())
+    for (const UI::Canvas* canvas : UI::CanvasesInDrawOrder()) {
+        const bool over = canvas->sortingOrder >= UI::Canvas::OVER_ADS_SORTING_ORDER;
+        if ((layer == Layer::UnderAds && over) || (layer == Layer::OverAds && !over)) continue;
         for (const UI::Graphic* graphic : canvas->Graphics()) {
             const int vertices = list.VtxBuffer.Size, indices = list.IdxBuffer.Size;
             DrawGraphic(painter, *graphic, frameScale);
@@ -110,6 +111,7 @@ int ScreenDrawer::Draw(ImDrawList& list, const glm::vec2& framePixels, float pix
                 spans->push_back({graphic, vertices, list.VtxBuffer.Size, indices, list.IdxBuffer.Size});
             ++drawn;
         }
+    }
     ToPoints(list, firstVertex, pixelsPerPoint);
     list.PopClipRect();
     return drawn;

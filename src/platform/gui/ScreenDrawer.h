@@ -20,15 +20,19 @@ class ScreenDrawer {
 public:
     explicit ScreenDrawer(const Fonts* fonts) : m_Fonts(fonts) {}
 
+    // Which canvases: those under the ads, those over them (sortingOrder from
+    // UI::Canvas::OVER_ADS_SORTING_ORDER on), or all of them.
+    enum class Layer { UnderAds, OverAds, All };
+
     // What one graphic added to the list: its vertices and indices, [first, end).
     struct Span {
         const void* graphic = nullptr;
         int firstVertex = 0, vertexEnd = 0, firstIndex = 0, indexEnd = 0;
     };
 
-    // The number of graphics drawn; with `spans`, what each graphic that drew anything added, in
-    // draw order (so a caller can tell which of them changed).
-    int Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint = 1.0f,
+    // The number of graphics drawn; with `spans`, what each graphic that drew anything added is
+    // appended to it, in draw order (so a caller can tell which of them changed).
+    int Draw(ImDrawList& list, const glm::vec2& framePixels, float pixelsPerPoint = 1.0f, Layer layer = Layer::All,
              std::vector<Span>* spans = nullptr) const;
 
 private:

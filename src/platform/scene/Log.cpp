@@ -60,19 +60,19 @@ std::string_view SeverityName(LogSeverity severity) {
 
 void CaptureSink::Write(const LogLine& line) {
     std::lock_guard lock(m_Mutex);
-    m_Lines.push_back(line);
+    m_Lines.Push(line);
 }
 
 std::vector<LogLine> CaptureSink::Lines() const {
     std::lock_guard lock(m_Mutex);
-    return m_Lines;
+    return {m_Lines.begin(), m_Lines.end()};
 }
 
-std::vector<LogLine> CaptureSink::Take() {
+std::vector<LogLine> CaptureSink::Take(std::uint64_t* dropped) {
     std::lock_guard lock(m_Mutex);
-    std::vector<LogLine> out;
-    out.swap(m_Lines);
-    return out;
+    auto [lines, letGo] = m_Lines.Take();
+    if (dropped) *dropped = letGo;
+    return lines;
 }
 
 bool CaptureSink::Contains(LogSeverity severity, std::string_view text) const {
@@ -84,7 +84,7 @@ bool CaptureSink::Contains(LogSeverity severity, std::string_view text) const {
 
 void CaptureSink::Clear() {
     std::lock_guard lock(m_Mutex);
-    m_Lines.clear();
+    m_Lines.Clear();
 }
 
 void Log::Write(LogSeverity severity, std::string_view text) {

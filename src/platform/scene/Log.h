@@ -2,11 +2,16 @@
 // Engine logger: severities, a filter, and pluggable sinks (standard error by default,
 // a capturing sink for tests). Safe to call from any thread.
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/scene/History.h"
 
 namespace Engine {
 
@@ -26,18 +31,22 @@ public:
     virtual void Write(const LogLine& line) = 0;
 };
 
-// Keeps every line it receives; tests and the headless driver read them back.
+// Keeps the lines it receives, the newest `capacity` of them (every line unless given), with a
+// count of the older ones let go; tests and the headless driver read them back.
 class CaptureSink final : public ILogSink {
 public:
+    explicit CaptureSink(std::size_t capacity = std::numeric_limits<std::size_t>::max()) : m_Lines(capacity) {}
     void Write(const LogLine& line) override;
     std::vector<LogLine> Lines() const;
-    std::vector<LogLine> Take();  // the lines so far, and forget them
+    // The lines so far, and forget them; `dropped`, when given, gets how many were let go since
+    // the last Take.
+    std::vector<LogLine> Take(std::uint64_t* dropped = nullptr);
     bool Contains(LogSeverity severity, std::string_view text) const;  // a line holding text
     void Clear();
 
 private:
     mutable std::mutex m_Mutex;
-    std::vector<LogLine> m_Lines;
+    History<LogLine> m_Lines;
 };
 
 class Log {

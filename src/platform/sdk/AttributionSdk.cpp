@@ -110,7 +110,7 @@ void AttributionSdk::SendEvent(int typeCode, const AppEventParameters& parameter
     line["typeName"] = name.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(name);
     line["parameters"] = parameters.ToJson();
     m_File.Append(line);
-    m_Sent.push_back({typeCode, parameters});
+    m_Sent.Push({typeCode, parameters});
     Say(AttributionLogLevel::Debug, "event sent: " + line.dump());
 }
 
@@ -132,7 +132,7 @@ void AttributionSdk::Reset() {
     m_AttributionHandler = nullptr;
     m_Started = false;
     m_File.SetDataFolder(std::nullopt);
-    m_Sent.clear();
+    m_Sent.Clear();
 }
 
 }  // namespace Platform::Sdk

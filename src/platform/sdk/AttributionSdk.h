@@ -27,6 +27,7 @@
 
 #include "platform/sdk/AppEventParameters.h"
 #include "platform/sdk/JsonLinesFile.h"
+#include "platform/scene/History.h"
 
 namespace Platform::Sdk {
 
@@ -76,7 +77,8 @@ public:
     // One standard event; refused before Start.
     void SendEvent(AttributionEventType type, const AppEventParameters& parameters = {});
     void SendEvent(int typeCode, const AppEventParameters& parameters = {});
-    const std::vector<AttributionEventRecord>& SentEvents() const { return m_Sent; }  // this run, in order
+    // This run, in order: the newest events, and a count of the older ones let go.
+    const Engine::History<AttributionEventRecord>& SentEvents() const { return m_Sent; }
 
     // The name of a standard type code, or empty for a code the stand-in does not name.
     static std::string TypeName(int typeCode);
@@ -93,7 +95,7 @@ private:
     AttributionHandler m_AttributionHandler;
     bool m_Started = false;
     JsonLinesFile m_File;
-    std::vector<AttributionEventRecord> m_Sent;
+    Engine::History<AttributionEventRecord> m_Sent;
 };
 
 }  // namespace Platform::Sdk

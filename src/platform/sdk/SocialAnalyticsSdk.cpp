@@ -157,7 +157,7 @@ void SocialAnalyticsSdk::Record(AppEventRecord record) {
         record.valueToSum ? FloatToJson(*record.valueToSum) : nlohmann::ordered_json(nullptr);
     line["parameters"] = record.parameters.ToJson();
     m_File.Append(line);
-    m_Logged.push_back(std::move(record));
+    m_Logged.Push(std::move(record));
 }
 
 void SocialAnalyticsSdk::Reset() {
@@ -176,7 +176,7 @@ void SocialAnalyticsSdk::Reset() {
     m_Clock = SharedWallClock();
     m_ReleaseAt.reset();
     m_File.SetDataFolder(std::nullopt);
-    m_Logged.clear();
+    m_Logged.Clear();
 }
 
 }  // namespace Platform::Sdk

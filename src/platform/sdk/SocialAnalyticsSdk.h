@@ -42,6 +42,7 @@
 #include "platform/sdk/AppEventParameters.h"
 #include "platform/sdk/JsonLinesFile.h"
 #include "platform/sdk/SdkClock.h"
+#include "platform/scene/History.h"
 
 namespace Platform::Sdk {
 
@@ -92,7 +93,8 @@ public:
     // Logs one app event; before start-up it is refused with an error.
     void LogAppEvent(std::string_view name, std::optional<float> valueToSum = std::nullopt,
                      const AppEventParameters& parameters = {});
-    const std::vector<AppEventRecord>& LoggedEvents() const { return m_Logged; }  // this run, in order
+    // This run, in order: the newest events, and a count of the older ones let go.
+    const Engine::History<AppEventRecord>& LoggedEvents() const { return m_Logged; }
 
     void Reset();  // back to a fresh SDK; test-only, through ResetProcessState
 
@@ -123,7 +125,7 @@ private:
     std::shared_ptr<const SdkClock> m_Clock = SharedWallClock();
     std::optional<double> m_ReleaseAt;  // on the clock, while a stepped start-up waits
     JsonLinesFile m_File;
-    std::vector<AppEventRecord> m_Logged;
+    Engine::History<AppEventRecord> m_Logged;
 };
 
 }  // namespace Platform::Sdk

@@ -24,6 +24,9 @@ class Graphic;
 
 class Canvas : public Engine::Cloneable<Canvas> {
 public:
+    // Canvases from this order on are drawn over the ads' cover too (the keyboard's focus ring).
+    static constexpr int OVER_ADS_SORTING_ORDER = 1000;
+
     int sortingOrder = 0;
 
     // The screen in layout units.

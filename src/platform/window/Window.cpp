@@ -141,7 +141,6 @@ struct Window::Handle {
     // for the last drawn frame and, when it differs from that, the frame built last: a change
     // of a few graphics draws their boxes only.
     std::vector<Gui::ScreenDrawer::Span> spans;
-    int screensVertexEnd = 0;
     std::vector<GuiMark> lastMarks, builtMarks;
     bool marksBuilt = false;
     bool damaged = true;         // the window's pixels need drawing whatever changed (shown, exposed)
@@ -368,8 +367,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     GLFWwindow* window = self->m_Handle->window;
 
     glfwSetWindowUserPointer(window, self.get());
-    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
-        if (action == GLFW_PRESS) static_cast<Window*>(glfwGetWindowUserPointer(w))->OnKey(key);
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
+        if (action == GLFW_PRESS) static_cast<Window*>(glfwGetWindowUserPointer(w))->OnKey(key, mods);
     });
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
         if (button != GLFW_MOUSE_BUTTON_LEFT) return;
@@ -472,13 +471,33 @@ Window::~Window() {
     glfwDestroyWindow(m_Handle->window);
 }
 
-void Window::OnKey(int key) const {
+std::string KeyName(int key, int mods) {
+    switch (key) {
+        case GLFW_KEY_SPACE: return "Space";
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER: return "Enter";
+        case GLFW_KEY_ESCAPE: return "Escape";
+        case GLFW_KEY_BACKSPACE: return "Backspace";
+        case GLFW_KEY_LEFT: return "Left";
+        case GLFW_KEY_RIGHT: return "Right";
+        case GLFW_KEY_UP: return "Up";
+        case GLFW_KEY_DOWN: return "Down";
+        default: break;
+    }
+    if (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_9) return std::string(1, static_cast<char>('0' + key - GLFW_KEY_KP_0));
+    if (key == GLFW_KEY_Z && (mods & GLFW_MOD_CONTROL)) return "Ctrl+Z";
+    if (key > GLFW_KEY_SPACE && key < 128) return std::string(1, static_cast<char>(key));
+    return "";
+}
+
+void Window::OnKey(int key, int mods) const {
     // Typing into a developer window is not a game key.
     if (m_Handle->gui) {
         ImGui::SetCurrentContext(m_Handle->gui);
         if (ImGui::GetIO().WantCaptureKeyboard) return;
     }
-    if (m_OnKey) m_OnKey(key);
+    const std::string name = KeyName(key, mods);
+    if (m_OnKey && !name.empty()) m_OnKey(name);
 }
 
 glm::vec2 Window::CursorPixel() const {
@@ -702,11 +721,10 @@ void Window::MarkGui() {
             commands = Fnv(commands, &cmd.TextureId, sizeof cmd.TextureId);
         }
         h.builtMarks.push_back({&list, 1, commands, {0, 0, size.x, size.y}});
-        // What the list holds beyond the screens' graphics (the ad, the developer's windows).
-        const int first = &list == background ? h.screensVertexEnd : 0;
-        const int firstIndex = &list == background && !h.spans.empty() ? h.spans.back().indexEnd : 0;
-        h.builtMarks.push_back({&list, 0, digest(list, first, list.VtxBuffer.Size, firstIndex, list.IdxBuffer.Size),
-                                BoxOfVertices(list, first, list.VtxBuffer.Size, *data, size.x, size.y)});
+        // Another list (the developer's windows) as one part; the spans cover the background list.
+        if (&list != background)
+            h.builtMarks.push_back({&list, 0, digest(list, 0, list.VtxBuffer.Size, 0, list.IdxBuffer.Size),
+                                    BoxOfVertices(list, 0, list.VtxBuffer.Size, *data, size.x, size.y)});
     }
     h.marksBuilt = true;
 }
@@ -729,9 +747,17 @@ std::uint64_t Window::BuildGui() {
     const float pixelsPerPoint = io.DisplayFramebufferScale.y > 0.0f ? io.DisplayFramebufferScale.y : 1.0f;
     // The background list lies under every ImGui window, so developer windows stay usable.
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    h.screens.Draw(list, frame, pixelsPerPoint, &h.spans);
-    h.screensVertexEnd = list.VtxBuffer.Size;
+    // What each graphic drew, and the ad and what the GUI handler adds as parts of their own.
+    h.spans.clear();
+    auto part = [&list](const void* key, int vertex, int index) {
+        return Gui::ScreenDrawer::Span{key, vertex, list.VtxBuffer.Size, index, list.IdxBuffer.Size};
+    };
+    h.screens.Draw(list, frame, pixelsPerPoint, Gui::ScreenDrawer::Layer::UnderAds, &h.spans);
+    const int adsVertex = list.VtxBuffer.Size, adsIndex = list.IdxBuffer.Size;
     h.ads.Draw(list, frame, pixelsPerPoint);
+    h.spans.push_back(part(&h.ads, adsVertex, adsIndex));
+    h.screens.Draw(list, frame, pixelsPerPoint, Gui::ScreenDrawer::Layer::OverAds, &h.spans);
+    const int handlerVertex = list.VtxBuffer.Size, handlerIndex = list.IdxBuffer.Size;
     if (m_OnGui) {
         // As with lifecycle calls, a throwing handler is logged and the frame goes on.
         try {
@@ -740,6 +766,7 @@ std::uint64_t Window::BuildGui() {
             Engine::Log::Exception(std::string("Window: GUI handler: ") + e.what());
         }
     }
+    h.spans.push_back(part(&h.spans, handlerVertex, handlerIndex));
     ImGui::Render();
     h.builtGui = DigestGui(ImGui::GetDrawData());
     h.marksBuilt = false;

@@ -37,6 +37,11 @@
 
 namespace Desktop {
 
+// A GLFW key as the game names it: "Space", "Enter", "Escape", "Backspace", "Left", "Right",
+// "Up", "Down", "Ctrl+Z", a letter or digit as itself, other printable keys as their character;
+// empty for keys the game has no name for.
+std::string KeyName(int key, int mods);
+
 struct WindowSettings {
     DevicePreset device = PhonePreset();
     bool visible = true;
@@ -61,7 +66,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    void SetKeyHandler(std::function<void(int key)> handler) { m_OnKey = std::move(handler); }
+    // Key presses by name (KeyName), while no developer window takes the keyboard.
+    void SetKeyHandler(std::function<void(const std::string& name)> handler) { m_OnKey = std::move(handler); }
     void SetReleaseHandler(std::function<void(const glm::vec2& pixel, bool pressTaken)> handler) {
         m_OnRelease = std::move(handler);
     }
@@ -82,7 +88,7 @@ public:
     bool DrawsChangedOnly() const;  // the swap keeps the back buffer, so a frame draws only what changed
     void SetVisible(bool visible);  // shows or hides the window
     void RequestClose();  // from any thread: Run ends after the frame it is in (or wakes to end)
-    void Present();      // shows it
+    void Present();      // puts the frame drawn on screen (swaps the buffers)
     void Finish();       // waits until drawing is done
 
     Render::Image ReadPixels() const;  // the back buffer as last drawn, before Present
@@ -102,7 +108,7 @@ public:
 private:
     struct Handle;
     Window(std::unique_ptr<Handle> handle, const DevicePreset& device);
-    void OnKey(int key) const;
+    void OnKey(int key, int mods) const;
     void OnClick();
     void OnRelease();
     glm::vec2 CursorPixel() const;
@@ -117,7 +123,7 @@ private:
     std::unique_ptr<Handle> m_Handle;
     std::unique_ptr<Render::Renderer> m_Renderer;
     DevicePreset m_Device;
-    std::function<void(int)> m_OnKey;
+    std::function<void(const std::string&)> m_OnKey;
     std::function<void()> m_OnGui;
     std::function<void(const glm::vec2&, bool)> m_OnRelease;
     bool m_PressTaken = false;  // by the ad or a screen widget

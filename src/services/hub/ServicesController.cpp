@@ -557,19 +557,17 @@ void ServicesController::PushEvent(const std::string& eventName, float value, An
     param->Set("Dx", m_Retention->GetCountDate());
     param->Set("Dy", m_Retention->GetCountDay());
     for (const auto& module : m_ListAnalytics) module->PushEvent(eventName, value, param);
-    auto& pushed = PushedEventList();
-    if (pushed.size() >= MAX_PUSHED_EVENTS) pushed.pop_front();
-    pushed.push_back(PushedEvent{eventName, value, *param});
+    PushedEventList().Push(PushedEvent{eventName, value, *param});
 }
 
-std::deque<ServicesController::PushedEvent>& ServicesController::PushedEventList() {
-    static std::deque<PushedEvent> events;
+Engine::History<ServicesController::PushedEvent>& ServicesController::PushedEventList() {
+    static Engine::History<PushedEvent> events(MAX_PUSHED_EVENTS);
     return events;
 }
 
-const std::deque<ServicesController::PushedEvent>& ServicesController::PushedEvents() { return PushedEventList(); }
+const Engine::History<ServicesController::PushedEvent>& ServicesController::PushedEvents() { return PushedEventList(); }
 
-void ServicesController::ClearPushedEvents() { PushedEventList().clear(); }
+void ServicesController::ClearPushedEvents() { PushedEventList().Clear(); }
 
 namespace {
 const bool s_PushedEventsReset = Engine::RegisterProcessReset([] { ServicesController::ClearPushedEvents(); });

@@ -19,6 +19,7 @@
 #include "framework/storage/IDataService.h"
 #include "framework/storage/IJsonService.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/History.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Transform.h"
 #include "services/abtest/IAnalyticABTestService.h"
@@ -56,14 +57,15 @@ public:
     static constexpr float TIME_SERVER_PERIOD = 60.0f;                   // seconds between time requests
 
     // Every event that reached the analytics modules since the process started, in order, with
-    // the parameters they got (QA reads them through the driver). Kept to the last MAX_PUSHED_EVENTS.
+    // the parameters they got (QA reads them through the driver): the newest MAX_PUSHED_EVENTS,
+    // with a count of the older ones let go.
     struct PushedEvent {
         std::string name;
         float value = 0.0f;
         AnalyticParams params;
     };
-    static constexpr std::size_t MAX_PUSHED_EVENTS = 10000;
-    static const std::deque<PushedEvent>& PushedEvents();
+    static constexpr std::size_t MAX_PUSHED_EVENTS = 1000;
+    static const Engine::History<PushedEvent>& PushedEvents();
     static void ClearPushedEvents();
 
     // Scene value: the services configuration asset.
@@ -193,7 +195,7 @@ public:
     void RequestTimeServer();
 
 private:
-    static std::deque<PushedEvent>& PushedEventList();
+    static Engine::History<PushedEvent>& PushedEventList();
     ServicesConfig& Config();  // the scene value, or defaults (logged) when none is set
     std::string ReadServerUrl();
     void OnTimeServerResult(bool isSuccess);

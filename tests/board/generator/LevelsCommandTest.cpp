@@ -71,10 +71,22 @@ TEST_F(LevelsCommand, NoRuleLeavesOneEmptyTube) {
     EXPECT_EQ(nlohmann::json::parse(out.str())["numberTube"], 8);
 }
 
-TEST_F(LevelsCommand, TooManyColoursAreClampedWithAnError) {
-    ASSERT_EQ(Run({"generate", "3", "99"}), 0);
-    EXPECT_EQ(nlohmann::json::parse(out.str())["tubeData"].size(), static_cast<std::size_t>(LevelGenerator::MaxColours(false)));
-    EXPECT_TRUE(Logged(Engine::LogSeverity::Error, "numberTypeBall 99"));
+TEST_F(LevelsCommand, TheMostColoursABoardHoldsAreDealt) {
+    const int most = LevelGenerator::MaxColours(false);
+    for (const bool noRule : {false, true}) {
+        std::vector<std::string> args{"generate", "3", std::to_string(most)};
+        if (noRule) args.emplace_back("--no-rule");
+        ASSERT_EQ(Run(args), 0) << err.str();
+        EXPECT_EQ(nlohmann::json::parse(out.str())["tubeData"].size(), static_cast<std::size_t>(most));
+    }
+}
+
+TEST_F(LevelsCommand, HelpPrintsTheUsageOnStandardOutput) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"generate", "-h"}}) {
+        ASSERT_EQ(Run(args), 0);
+        EXPECT_EQ(out.str().rfind("usage: huestack-levels generate SEED COLOURS", 0), 0u) << out.str();
+        EXPECT_TRUE(err.str().empty());
+    }
 }
 
 struct BadArgsCase {
@@ -102,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgsCase{"SeedTooBig", {"generate", "99999999999", "7"}, "SEED must be a whole number"},
                       BadArgsCase{"ColoursWithTrailingText", {"generate", "3", "7x"}, "COLOURS must be a whole number"},
                       BadArgsCase{"EmptyColours", {"generate", "3", ""}, "COLOURS must be a whole number"},
+                      BadArgsCase{"ColoursPastTheBoard", {"generate", "1", "99"}, "COLOURS must be from 1 to 12, not 99"},
+                      BadArgsCase{"ColoursOneTooMany", {"generate", "1", "13"}, "COLOURS must be from 1 to 12, not 13"},
+                      BadArgsCase{"ZeroColours", {"generate", "1", "0"}, "COLOURS must be from 1 to 12, not 0"},
+                      BadArgsCase{"NegativeColours", {"generate", "1", "-3", "--count", "5"}, "not -3"},
                       BadArgsCase{"UnknownOption", {"generate", "3", "7", "--fast"}, "unknown option \"--fast\""},
                       BadArgsCase{"TooMany", {"generate", "3", "7", "--no-rule", "x"}, "generate takes SEED and COLOURS"},
                       BadArgsCase{"CountMissing", {"generate", "3", "7", "--count"}, "--count takes a whole number"},

@@ -4,36 +4,17 @@
 
 #include "board/BoardLimits.h"
 #include "board/rules/BoardRules.h"
+#include "support/DropCases.h"
 
 namespace {
 
 TubeState Tube(std::vector<int> balls, int capacity = 4, bool shown = true) { return {std::move(balls), capacity, shown}; }
 
-struct DropCase {
-    const char* name;
-    TubeState destination;
-    bool withColourRule;
-    bool withoutColourRule;
-};
-
-// The ball dropped is colour 0.
-const DropCase kDrop[] = {
-    {"Empty", Tube({}), true, true},
-    {"EmptyHidden", Tube({}, 4, false), true, true},
-    {"FullOfSameColour", Tube({0, 0, 0, 0}), false, false},
-    {"FullOfOtherColour", Tube({1, 1, 1, 1}), false, false},
-    {"SameColourOnTop", Tube({0, 1, 1}), true, true},
-    {"OtherColourOnTop", Tube({1, 0, 0}), false, true},
-    {"FiveSlotsHoldingFourOfSameColour", Tube({0, 0, 0, 0}, 5), true, true},
-    {"FiveSlotsHoldingFourOfOtherColour", Tube({1, 1, 1, 1}, 5), false, true},
-    {"FiveSlotsFull", Tube({0, 0, 0, 0, 0}, 5), false, false},
-    {"OneSlotTaken", Tube({1}, 1), false, false},
-};
-
 TEST(BoardRules, CanDropDecidesByTheDestinationAlone) {
-    for (const auto& c : kDrop) {
-        EXPECT_EQ(BoardRules::CanDrop(0, c.destination, ColourRule::Match), c.withColourRule) << c.name;
-        EXPECT_EQ(BoardRules::CanDrop(0, c.destination, ColourRule::Free), c.withoutColourRule) << c.name;
+    for (const auto& c : testsupport::DROP_CASES) {
+        const TubeState destination = Tube(c.destination, c.capacity, c.shown);
+        EXPECT_EQ(BoardRules::CanDrop(0, destination, ColourRule::Match), c.withColourRule) << c.name;
+        EXPECT_EQ(BoardRules::CanDrop(0, destination, ColourRule::Free), c.withoutColourRule) << c.name;
     }
 }
 

@@ -158,9 +158,10 @@ const Case CASES[] = {
     {"game_resources.json", Pictures(12, R"(,"")"), "listBallSpriteV1[12]", "the picture name is empty"},
     // Feature switches.
     {"game_extras.json", R"({"hint":true,"hopelessHint":true,"fewestMoves":1,"solvableDealsOnly":false,"settingsButton":true,)"
-                         R"("consentDecline":false})",
+                         R"("resumeLevel":true,"consentDecline":false,"landscapeRows":true,"keyboard":true})",
      "fewestMoves", "expected"},
-    {"game_extras.json", R"({"hint":true,"hopelessHint":true,"fewestMoves":true,"solvableDealsOnly":false,"consentDecline":false})",
+    {"game_extras.json", R"({"hint":true,"hopelessHint":true,"fewestMoves":true,"solvableDealsOnly":false,"resumeLevel":true,)"
+                         R"("consentDecline":false,"landscapeRows":true,"keyboard":true})",
      "settingsButton", "is missing"},
 };
 

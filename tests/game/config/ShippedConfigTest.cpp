@@ -36,7 +36,7 @@ TEST_F(ShippedConfigTest, EveryRecordIsPresent) {
     ASSERT_TRUE(m_Config.gameExtras);
     // Every feature of ours is on for players but the one that changes the core deals.
     EXPECT_TRUE(m_Config.gameExtras->hint && m_Config.gameExtras->hopelessHint && m_Config.gameExtras->fewestMoves &&
-                m_Config.gameExtras->settingsButton);
+                m_Config.gameExtras->settingsButton && m_Config.gameExtras->landscapeRows && m_Config.gameExtras->keyboard);
     EXPECT_FALSE(m_Config.gameExtras->solvableDealsOnly);
     EXPECT_FALSE(m_Config.gameExtras->consentDecline) << "offering a refusal is the publisher's choice per release";
 }

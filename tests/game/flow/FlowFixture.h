@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -180,8 +182,10 @@ protected:
     Names TakeEvents() {
         Names names;
         const auto& pushed = ZEQ::ServicesController::PushedEvents();
-        for (std::size_t i = m_EventsSeen; i < pushed.size(); ++i) names.push_back(pushed[i].name);
-        m_EventsSeen = pushed.size();
+        // Counted over every event pushed, so the list letting old ones go shifts nothing.
+        for (auto i = std::max<std::uint64_t>(m_EventsSeen, pushed.Dropped()); i < pushed.Total(); ++i)
+            names.push_back(pushed[static_cast<std::size_t>(i - pushed.Dropped())].name);
+        m_EventsSeen = pushed.Total();
         return names;
     }
     // The last pushed event of that name.
@@ -347,7 +351,7 @@ private:
     }
 
     FlowScene m_Scene;
-    std::size_t m_EventsSeen = 0;
+    std::uint64_t m_EventsSeen = 0;
 };
 
 }  // namespace flowtest

@@ -36,7 +36,7 @@ protected:
             GTEST_SKIP() << "this GL's swap does not keep the back buffer: every frame is drawn whole";
         Engine::World::Instance().LoadScene([&] { scene = app::BuildGameScene(); });
         ASSERT_NE(scene.gamePlay, nullptr);
-        ASSERT_TRUE(scene.gamePlay->SetLevelData(app::StartingLevel()));
+        ASSERT_TRUE(scene.gamePlay->SetLevelData(app::SampleLevel()));
         // Without the game flow the undo button wears its swinging ad icon, and screens that
         // move are drawn whole: the screens here hold still, as they do in play with undos left.
         auto* playScreen = Engine::World::Instance().FindObjectOfType<GroupGamePlayUI>();

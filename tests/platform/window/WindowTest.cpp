@@ -45,7 +45,7 @@ protected:
         if (NotOpened()) return;
         Engine::World::Instance().LoadScene([&] { scene = app::BuildGameScene(); });
         ASSERT_NE(scene.gamePlay, nullptr);
-        ASSERT_TRUE(scene.gamePlay->SetLevelData(app::StartingLevel()));
+        ASSERT_TRUE(scene.gamePlay->SetLevelData(app::SampleLevel()));
         Frames(2);
     }
 

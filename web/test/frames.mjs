@@ -13,15 +13,14 @@
 //   node web/test/frames.mjs PAGE_FOLDER [OUT_FOLDER]
 //
 // HUESTACK_CHROMIUM names the browser; HUESTACK_FRAMES_ROUNDS the turns (2 unless given).
-import { spawn, execFileSync } from 'node:child_process';
 import { readFileSync, mkdirSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { CHROMIUM_ARGS as ARGS, PHONE, fail, findChromium, serve } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '..', '..');
 const [pageFolder, outFolder] = process.argv.slice(2);
 if (!pageFolder) {
   console.error('usage: frames.mjs PAGE_FOLDER [OUT_FOLDER]');
@@ -29,10 +28,6 @@ if (!pageFolder) {
 }
 if (outFolder) mkdirSync(outFolder, { recursive: true });
 const ROUNDS = Number(process.env.HUESTACK_FRAMES_ROUNDS || 2);
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const ARGS = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-              '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-              '--disable-quic'];
 const PAST_TUTORIAL = 6;  // the level index played
 const TRIVIAL_ADDRESS = 'http://trivial.invalid/';
 const REST_MS = 5000;
@@ -74,29 +69,8 @@ function countSyncCalls(names) {
   }
 }
 
-function fail(message) {
-  throw new Error(message);
-}
 
-function findChromium() {
-  if (process.env.HUESTACK_CHROMIUM) return process.env.HUESTACK_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {}
-  }
-  fail('no chromium on PATH (scripts/bootstrap installs it), or set HUESTACK_CHROMIUM');
-}
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'scripts', 'web-serve'), pageFolder, '0'],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
-    server.stdout.setEncoding('utf8');
-    server.stdout.once('data', (line) => resolve({ server, address: line.trim() }));
-    server.once('exit', (code) => reject(new Error(`web-serve ended (${code})`)));
-  });
-}
 
 async function until(page, predicate, what, timeout = 60000) {
   const end = Date.now() + timeout;
@@ -248,7 +222,7 @@ function combine(results) {
 }
 
 async function main() {
-  const { server, address } = await serve();
+  const { server, address } = await serve(pageFolder);
   let browser;
   try {
     browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: ARGS });

@@ -15,54 +15,23 @@
 // Screenshots of each land in OUT_FOLDER.
 //
 //   node web/test/page.mjs PAGE_FOLDER OUT_FOLDER
-import { spawn, execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, renameSync, rmSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { CHROMIUM_ARGS as ARGS, PHONE, fail, findChromium, serve } from './support.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '..', '..');
 const [pageFolder, outFolder] = process.argv.slice(2);
 if (!pageFolder || !outFolder) {
   console.error('usage: page.mjs PAGE_FOLDER OUT_FOLDER');
   process.exit(2);
 }
 mkdirSync(outFolder, { recursive: true });
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const SIDEWAYS = { ...PHONE, viewport: { width: 844, height: 390 } };
 
-function fail(message) {
-  throw new Error(message);
-}
 
-function findChromium() {
-  if (process.env.HUESTACK_CHROMIUM) return process.env.HUESTACK_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {}
-  }
-  fail('no chromium on PATH (scripts/bootstrap installs it), or set HUESTACK_CHROMIUM');
-}
 
-// A server on a free port; resolves with it and its address once it listens.
-function serve(folder, plain) {
-  return new Promise((resolve, reject) => {
-    const args = plain ? ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder]
-                       : [path.join(root, 'scripts', 'web-serve'), folder, '0'];
-    const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'ignore'] });
-    server.stdout.setEncoding('utf8');
-    let seen = '';
-    server.stdout.on('data', (text) => {
-      seen += text;
-      const port = plain ? /port (\d+)/.exec(seen) : /127\.0\.0\.1:(\d+)/.exec(seen);
-      if (port) resolve({ server, address: `http://127.0.0.1:${port[1]}/` });
-    });
-    server.once('exit', (code) => reject(new Error(`the server ended (${code})`)));
-  });
-}
 
 // Polls the page (across its own reloads) until `predicate` holds.
 async function until(page, predicate, what, timeout = 60000, arg = undefined) {
@@ -90,12 +59,9 @@ async function command(page, json) {
   return answer;
 }
 
-const ARGS = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-              '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-              '--disable-quic'];
 
 async function plainHostAndOffline(figures) {
-  const { server, address } = await serve(pageFolder, true);
+  const { server, address } = await serve(pageFolder, { plain: true });
   // A profile of its own: Chromium offers no install in a profile that keeps nothing.
   const profile = mkdtempSync(path.join(tmpdir(), 'huestack-chromium-'));
   const context = await chromium.launchPersistentContext(profile, { ...PHONE, executablePath: findChromium(), headless: true, args: ARGS });
@@ -136,7 +102,7 @@ async function missingFile(browser, figures) {
   for (const name of ['huestack.data', 'huestack.data.br', 'huestack.data.gz']) {
     renameSync(path.join(folder, name), path.join(folder, name + '.away'));
   }
-  const { server, address } = await serve(folder, false);
+  const { server, address } = await serve(folder);
   const context = await browser.newContext(PHONE);
   try {
     const page = await context.newPage();
@@ -160,7 +126,7 @@ async function missingFile(browser, figures) {
 }
 
 async function twoTabs(browser, figures) {
-  const { server, address } = await serve(pageFolder, false);
+  const { server, address } = await serve(pageFolder);
   const context = await browser.newContext(PHONE);
   try {
     const first = await context.newPage();
@@ -201,7 +167,7 @@ async function twoTabs(browser, figures) {
 // A win is saved at once: a reload straight after it, with no wait for the save, comes back on
 // the next level.
 async function reloadRightAfterAWin(browser, figures) {
-  const { server, address } = await serve(pageFolder, false);
+  const { server, address } = await serve(pageFolder);
   const context = await browser.newContext(PHONE);
   try {
     const page = await context.newPage();
@@ -244,7 +210,7 @@ function ballPitch(board) {
 const settle = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function sideways(browser, figures) {
-  const { server, address } = await serve(pageFolder, false);
+  const { server, address } = await serve(pageFolder);
   const context = await browser.newContext(SIDEWAYS);
   try {
     const page = await context.newPage();

@@ -11,13 +11,14 @@
 // HUESTACK_CHROMIUM names the browser (else chromium on PATH). With HUESTACK_NATIVE naming the
 // desktop program, one driver scenario also runs in `huestack --headless` and in the page, and
 // their answers must agree.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, readFileSync, readdirSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { CHROMIUM_ARGS, fail, findChromium, serve } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -28,30 +29,8 @@ if (!pageFolder || !outFolder) {
 }
 mkdirSync(outFolder, { recursive: true });
 
-function fail(message) {
-  throw new Error(message);
-}
 
-function findChromium() {
-  if (process.env.HUESTACK_CHROMIUM) return process.env.HUESTACK_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {}
-  }
-  fail('no chromium on PATH (scripts/bootstrap installs it), or set HUESTACK_CHROMIUM');
-}
 
-// The page's server, on a free port; resolves with its address.
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'scripts', 'web-serve'), pageFolder, '0'],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
-    server.stdout.setEncoding('utf8');
-    server.stdout.once('data', (line) => resolve({ server, address: line.trim() }));
-    server.once('exit', (code) => reject(new Error(`web-serve ended (${code})`)));
-  });
-}
 
 // What the page downloads, gzipped as a server would send it.
 function downloadSize() {
@@ -188,7 +167,7 @@ async function keysHeard(page) {
 }
 
 async function main() {
-  const { server, address } = await serve();
+  const { server, address } = await serve(pageFolder);
   const profile = mkdtempSync(path.join(tmpdir(), 'huestack-chromium-'));
   const figures = { download: downloadSize() };
   let browser;
@@ -196,9 +175,7 @@ async function main() {
     browser = await chromium.launch({
       executablePath: findChromium(),
       headless: true,
-      args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-             '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-             '--disable-quic'],
+      args: CHROMIUM_ARGS,
     });
     // A phone-shaped page that takes touches.
     const context = await browser.newContext({ viewport: { width: 405, height: 720 }, deviceScaleFactor: 1, hasTouch: true });

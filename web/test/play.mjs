@@ -111,7 +111,7 @@ const SCENARIO = [
 // What must agree: everything but where things are drawn (the screens differ in size) and the
 // level's number (the page has played one).
 function comparable(answer) {
-  const { screenPositions, level, ...rest } = answer;
+  const { screenPositions, ballScreenPositions, level, ...rest } = answer;
   return rest;
 }
 

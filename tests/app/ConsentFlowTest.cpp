@@ -14,6 +14,7 @@
 namespace {
 
 using nlohmann::json;
+using testsupport::AllAnswered;
 using testsupport::DriverRun;
 using testsupport::RunDriver;
 using testsupport::RunDriverThenKill;
@@ -46,16 +47,6 @@ public:
 private:
     std::vector<std::string> m_Lines;
 };
-
-testing::AssertionResult AllAnswered(const DriverRun& run, const Script& script) {
-    if (run.answers.size() != script.Lines().size())
-        return testing::AssertionFailure() << run.answers.size() << " answers to " << script.Lines().size()
-                                           << " commands (exit code " << run.exitCode << ")";
-    for (std::size_t i = 0; i < run.answers.size(); ++i)
-        if (!run.answers[i].value("ok", false))
-            return testing::AssertionFailure() << script.Lines()[i] << " -> " << run.answers[i].dump();
-    return testing::AssertionSuccess();
-}
 
 bool Active(const json& treeAnswer) {
     return treeAnswer.at("tree").at("activeInHierarchy").get<bool>();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "support/TestSupport.h"
@@ -18,6 +19,20 @@ struct DriverRun {
     int exitCode = -1;
     std::vector<nlohmann::json> answers;  // one per output line
 };
+
+// Every line of `script` (a test's own script builder, with Lines()) was answered, and every
+// answer is ok; else the first that was not.
+template <typename Script>
+testing::AssertionResult AllAnswered(const DriverRun& run, const Script& script) {
+    const std::vector<std::string>& lines = script.Lines();
+    if (run.answers.size() != lines.size())
+        return testing::AssertionFailure() << run.answers.size() << " answers to " << lines.size()
+                                           << " commands (exit code " << run.exitCode << ")";
+    for (std::size_t i = 0; i < run.answers.size(); ++i)
+        if (!run.answers[i].value("ok", false))
+            return testing::AssertionFailure() << lines[i] << " -> " << run.answers[i].dump();
+    return testing::AssertionSuccess();
+}
 
 // Each run gets a fresh data folder, unless `dataDir` names one to keep between runs.
 DriverRun RunDriver(const std::vector<std::string>& commands, const std::vector<std::string>& options = {},
